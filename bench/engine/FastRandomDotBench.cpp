@@ -1,0 +1,30 @@
+#include "BenchDepthMaps.h"
+#include "engine/Stereogram.h"
+
+#include <benchmark/benchmark.h>
+
+namespace dotforge::bench {
+namespace {
+
+void FastRandomDot(benchmark::State& state) {
+    const auto blur = static_cast<TBlurType>(state.range(0));
+    TStereogram engine;
+    engine.SetDepthMap(SphereDepthMap(1024, 800));
+    engine.SetWidth(1024);
+    engine.SetHeight(800);
+    engine.SetBlur(blur);
+    engine.SetFixedSeed(1);
+    for (auto _ : state) {
+        engine.Generate();
+        benchmark::DoNotOptimize(engine.ResultBuffer().Bits());
+    }
+    const double pixels = 1024.0 * 800.0;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * pixels));
+    state.counters["ns_per_pixel"] = benchmark::Counter(
+        pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(FastRandomDot)->Arg(blurNone)->Arg(blurHeavy)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace dotforge::bench

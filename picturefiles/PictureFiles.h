@@ -1,0 +1,62 @@
+#pragma once
+
+#include "pixelbuffer/Bitmap.h"
+#include "pixelbuffer/Picture.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace dotforge {
+
+enum class TPictureFormat { Bmp, Jpeg, Png };
+
+// A picture file that cannot be read or written; the message names the file and says why, or is
+// one of the system's fixed texts ("Stream read error", "JPEG error #<code>").
+class EPictureFileError : public std::runtime_error {
+  public:
+    explicit EPictureFileError(const std::string& message, std::string reason = {})
+        : std::runtime_error(message), reason_(std::move(reason)) {}
+
+    // Why, in more words than the message: the system's error text, the library's own message
+    // or the part of the file that is wrong. Empty when the message says it all. The windows
+    // show the message alone; the command-line tool adds this.
+    const std::string& Reason() const { return reason_; }
+
+  private:
+    std::string reason_;
+};
+
+// The file is not a picture we can read: an unknown extension, a BMP that is not valid, a JPEG
+// whose header libjpeg rejects, a PNG whose header libpng rejects. The windows leave the picture
+// unchanged and stay silent about this family; the command-line tool reports it.
+class EInvalidGraphic : public EPictureFileError {
+  public:
+    using EPictureFileError::EPictureFileError;
+};
+
+// The file name does not name a picture format we know (its extension is not bmp, jpg, jpeg or
+// png). The windows stay silent about it; the command-line tool reports it.
+class EUnknownPictureFormat : public EInvalidGraphic {
+  public:
+    using EInvalidGraphic::EInvalidGraphic;
+};
+
+// By the extension after the last dot, case ignored.
+std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& path);
+
+// Reads a picture file chosen by its extension. Throws EUnknownPictureFormat or
+// EPictureFileError; never returns a partly read picture except where a truncated JPEG is
+// decoded as far as its data goes. A BMP file that holds no pixels (zero length, or a width or
+// height of 0) gives a picture without a bitmap.
+TPicture LoadPictureFile(const std::filesystem::path& path);
+
+// Writes the bitmap whole or not at all: through a temporary file in the target folder that
+// replaces the target only once complete. Throws EPictureFileError.
+void SaveBmpFile(const TBitmap& bitmap, const std::filesystem::path& path);
+void SaveJpegFile(const TBitmap& bitmap, const std::filesystem::path& path, int quality);
+void SavePngFile(const TBitmap& bitmap, const std::filesystem::path& path);
+
+} // namespace dotforge

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "pixelbuffer/DibColor.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace dotforge {
+
+// The pixel formats a picture file or the window system can hand us.
+enum class TPixelFormat : std::uint8_t {
+    pf1bit,  // colour table, 8 pixels a byte, leftmost pixel in the high bit
+    pf4bit,  // colour table, 2 pixels a byte, leftmost pixel in the high nibble
+    pf8bit,  // colour table, 1 pixel a byte
+    pf15bit, // 16-bit little-endian x-r5-g5-b5
+    pf16bit, // 16-bit little-endian r5-g6-b5
+    pf24bit, // b, g, r
+    pf32bit, // b, g, r, unused
+};
+
+int BitsPerPixel(TPixelFormat format);
+bool IsIndexed(TPixelFormat format);
+
+// Stride of one row in bytes, rounded up to 4 bytes; 0 when the width is 0 or less.
+std::int64_t BitmapStride(std::int64_t width, TPixelFormat format);
+
+// Bitmaps larger than this are refused before anything is allocated.
+inline constexpr std::int64_t kMaxBitmapBytes = std::int64_t{1} << 32;
+
+// An in-memory device bitmap: rows stored top-down, each padded to 4 bytes, with a colour table
+// for the indexed formats. It is what pictures hold and what the pixel buffer copies in from and
+// draws onto.
+class TBitmap {
+  public:
+    TBitmap() = default;
+    // Zero-filled. Throws std::length_error when the size is negative or beyond kMaxBitmapBytes.
+    TBitmap(int width, int height, TPixelFormat format);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    TPixelFormat Format() const { return format_; }
+    int Stride() const { return stride_; }
+    bool Empty() const { return width_ <= 0 || height_ <= 0; }
+
+    std::span<std::uint8_t> Row(int y);
+    std::span<const std::uint8_t> Row(int y) const;
+
+    // Colour table of the indexed formats (at most 256 entries); missing entries read as black.
+    std::vector<TDibColor>& Palette() { return palette_; }
+    const std::vector<TDibColor>& Palette() const { return palette_; }
+
+    // The pixel at column x of row y as 24-bit colour, converted from whatever format is stored.
+    TDibColor GetColor(int x, int y) const;
+    // Stores a 24-bit colour in the bitmap's own format; indexed formats take the nearest entry
+    // of the colour table.
+    void SetColor(int x, int y, TDibColor colour);
+
+  private:
+    std::uint32_t ReadRaw(int x, int y) const;
+    void WriteRaw(int x, int y, std::uint32_t value);
+    std::uint8_t NearestPaletteIndex(TDibColor colour) const;
+
+    int width_ = 0;
+    int height_ = 0;
+    int stride_ = 0;
+    TPixelFormat format_ = TPixelFormat::pf24bit;
+    std::vector<std::uint8_t> bits_;
+    std::vector<TDibColor> palette_;
+};
+
+} // namespace dotforge

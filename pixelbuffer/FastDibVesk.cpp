@@ -1,0 +1,86 @@
+#include "pixelbuffer/FastDibVesk.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace dotforge {
+
+void TFastDIBVesk::SetInfo(std::uint8_t* bits, int width, int height) {
+    const std::int64_t rows = std::abs(static_cast<std::int64_t>(height));
+    const std::int64_t stride = (24 * static_cast<std::int64_t>(width) + 31) / 32 * 4;
+    header_.Info.biWidth = width;
+    height_ = static_cast<std::int32_t>(rows);
+    header_.Info.biHeight = static_cast<std::int32_t>(-rows);
+    header_.Info.biBitCount = 24;
+    header_.Info.biCompression = BI_RGB;
+    bytesPerLine_ = static_cast<std::int32_t>(stride);
+    header_.Info.biSizeImage = static_cast<std::uint32_t>(stride * rows);
+    if (bits != nullptr) FillScanlines(bits);
+}
+
+void TFastDIBVesk::FillScanlines(std::uint8_t* bits) {
+    bits_ = bits;
+    scanlines_.resize(static_cast<std::size_t>(std::max(height_, 0)));
+    for (std::int32_t y = 0; y < height_; ++y)
+        scanlines_[y] = bits + static_cast<std::ptrdiff_t>(y) * bytesPerLine_;
+}
+
+void TFastDIBVesk::SetSize(int width, int height) {
+    SetInfo(nullptr, width, height);
+    section_.reset();
+    bits_ = nullptr;
+    sized_ = true;
+    const std::int64_t bytes = static_cast<std::int64_t>(bytesPerLine_) * height_;
+    if (width > 0 && height > 0 && bytesPerLine_ > 0 && bytes <= kMaxBitmapBytes)
+        section_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+    if (section_) {
+        FillScanlines(section_.get());
+    } else {
+        // Like a refused section: no addressable pixels, and no row table pointing nowhere.
+        scanlines_.clear();
+    }
+}
+
+void TFastDIBVesk::LoadFromHandle(const TBitmap* bitmap) {
+    if (bitmap == nullptr || bitmap->Empty()) {
+        SetSize(0, 0);
+        height_ = 0;
+        header_.Info.biWidth = 0;
+        header_.Info.biHeight = 0;
+        return;
+    }
+    SetSize(bitmap->Width(), bitmap->Height());
+    if (!HasPixels()) return;
+    for (int y = 0; y < height_; ++y) {
+        if (bitmap->Format() == TPixelFormat::pf24bit) {
+            std::memcpy(scanlines_[y], bitmap->Row(y).data(),
+                        3 * static_cast<std::size_t>(Width()));
+            continue;
+        }
+        for (int x = 0; x < bitmap->Width(); ++x)
+            SetPixel(y, x, bitmap->GetColor(x, y));
+    }
+}
+
+void TFastDIBVesk::Draw(TBitmap& target, int x, int y) const {
+    if (!sized_ || !HasPixels()) return;
+    const int left = std::max(0, -x);
+    const int top = std::max(0, -y);
+    const int right = std::min(Width(), target.Width() - x);
+    const int bottom = std::min(height_, target.Height() - y);
+    for (int row = top; row < bottom; ++row) {
+        if (target.Format() == TPixelFormat::pf24bit) {
+            if (right > left)
+                std::memcpy(target.Row(y + row).data() + 3 * static_cast<std::ptrdiff_t>(x + left),
+                            scanlines_[row] + 3 * left, 3 * static_cast<std::size_t>(right - left));
+            continue;
+        }
+        for (int column = left; column < right; ++column)
+            target.SetColor(x + column, y + row, GetPixel(row, column));
+    }
+}
+
+} // namespace dotforge

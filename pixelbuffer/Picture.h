@@ -1,0 +1,32 @@
+#pragma once
+
+#include "pixelbuffer/Bitmap.h"
+
+#include <memory>
+#include <utility>
+
+namespace dotforge {
+
+// A picture holds one bitmap or nothing. Copies share the bitmap, which is never changed in
+// place: whoever wants other pixels installs a new bitmap, so a copy taken earlier keeps what it
+// saw.
+class TPicture {
+  public:
+    TPicture() = default;
+    explicit TPicture(TBitmap bitmap)
+        : bitmap_(std::make_shared<const TBitmap>(std::move(bitmap))) {}
+
+    bool HasBitmap() const { return bitmap_ != nullptr; }
+    const TBitmap* Bitmap() const { return bitmap_.get(); }
+    int Width() const { return bitmap_ ? bitmap_->Width() : 0; }
+    int Height() const { return bitmap_ ? bitmap_->Height() : 0; }
+
+    void Assign(const TPicture& other) { bitmap_ = other.bitmap_; }
+    void SetBitmap(TBitmap bitmap) { bitmap_ = std::make_shared<const TBitmap>(std::move(bitmap)); }
+    void Clear() { bitmap_.reset(); }
+
+  private:
+    std::shared_ptr<const TBitmap> bitmap_;
+};
+
+} // namespace dotforge

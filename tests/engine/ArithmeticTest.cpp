@@ -1,0 +1,83 @@
+#include "engine/Arithmetic.h"
+#include "engine/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace dotforge::arith {
+namespace {
+
+TEST(Arithmetic, RoundGoesToEvenOnTies) {
+    EXPECT_EQ(Round(187.5L), 188);
+    EXPECT_EQ(Round(182.5L), 182);
+    EXPECT_EQ(Round(-2.5L), -2);
+    EXPECT_EQ(Round(-3.5L), -4);
+    EXPECT_EQ(Round(2.4999L), 2);
+}
+
+TEST(Arithmetic, TruncCutsTowardZero) {
+    EXPECT_EQ(Trunc(89.999L), 89);
+    EXPECT_EQ(Trunc(-4.987L), -4);
+    EXPECT_EQ(Trunc64(14013.9L), 14013);
+}
+
+TEST(Arithmetic, ConversionsOutsideIntegerRangeAreInvalidOperations) {
+    const Extended cases[] = {2147483648.0L, -2147483649.0L,
+                              std::numeric_limits<Extended>::infinity(),
+                              std::numeric_limits<Extended>::quiet_NaN()};
+    for (Extended value : cases) {
+        EXPECT_THROW(Trunc(value), EInvalidOp) << static_cast<double>(value);
+        EXPECT_THROW(Round(value), EInvalidOp) << static_cast<double>(value);
+    }
+    EXPECT_EQ(Trunc(-2147483648.9L), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(Round(2147483647.4L), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(Arithmetic, FloatingDivisionByZeroRaisesWithTheLibraryWording) {
+    try {
+        Divide(1, 0);
+        FAIL();
+    } catch (const EZeroDivide& e) {
+        EXPECT_STREQ(e.what(), "Floating point division by zero");
+    }
+    try {
+        Divide(0, 0);
+        FAIL();
+    } catch (const EInvalidOp& e) {
+        EXPECT_STREQ(e.what(), "Invalid floating point operation");
+    }
+}
+
+TEST(Arithmetic, StoringAnExtendedTooLargeForADoubleOverflows) {
+    EXPECT_THROW(StoreDouble(1e400L), EOverflow);
+    EXPECT_EQ(StoreDouble(1008.0L), 1008.0);
+}
+
+TEST(Arithmetic, IntegerStepsWrapAndTruncate) {
+    EXPECT_EQ(Mul(65536, 65536), 0);
+    EXPECT_EQ(Mul(-7, 3), -21);
+    EXPECT_EQ(Div(-7, 2), -3);
+    EXPECT_EQ(Mod(-7, 2), -1);
+    EXPECT_EQ(Mod(355, 90), 85);
+    EXPECT_EQ(Div(std::numeric_limits<std::int32_t>::min(), -1),
+              std::numeric_limits<std::int32_t>::min());
+    try {
+        Mod(5, 0);
+        FAIL();
+    } catch (const EDivByZero& e) {
+        EXPECT_STREQ(e.what(), "Division by zero");
+    }
+    EXPECT_THROW(Div(5, 0), EDivByZero);
+}
+
+TEST(Arithmetic, ExtendedPrecisionIsTheX87Format) {
+    // 2^64 + 1 is not representable, 2^63 + 1 is: a 64-bit significand.
+    const Extended big = 9223372036854775808.0L;
+    EXPECT_NE(big + 1, big);
+}
+
+} // namespace
+} // namespace dotforge::arith

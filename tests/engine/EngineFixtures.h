@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/Stereogram.h"
+#include "pixelbuffer/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace dotforge::testing {
+
+// A depth (or mask) picture of one colour.
+inline TPicture SolidPicture(int width, int height, TDibColor colour) {
+    TBitmap bitmap(width, height, TPixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap.SetColor(x, y, colour);
+    return TPicture(std::move(bitmap));
+}
+
+inline TPicture GreyPicture(int width, int height, std::uint8_t grey) {
+    return SolidPicture(width, height, {grey, grey, grey});
+}
+
+// A picture whose pixel (x, y) is colour(x, y).
+inline TPicture PaintedPicture(int width, int height,
+                               const std::function<TDibColor(int, int)>& colour) {
+    TBitmap bitmap(width, height, TPixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap.SetColor(x, y, colour(x, y));
+    return TPicture(std::move(bitmap));
+}
+
+inline TDibColor PixelOf(const TPicture& picture, int x, int y) {
+    return picture.Bitmap()->GetColor(x, y);
+}
+
+// A picture in which every pixel up to 256 x 256 tells where it lies, and none is black.
+inline TPicture CoordinatePicture(int width, int height) {
+    return PaintedPicture(width, height, [](int x, int y) {
+        return TDibColor{static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x), 255};
+    });
+}
+
+// The generator state after a given number of draws from seed.
+inline std::uint32_t SeedAfter(std::uint32_t seed, std::int64_t draws) {
+    TRandom random;
+    random.SetSeed(seed);
+    for (std::int64_t i = 0; i < draws; ++i)
+        random.Next(1);
+    return random.Seed();
+}
+
+// Compares every pixel; reports the first difference only.
+inline ::testing::AssertionResult SamePictures(const TPicture& a, const TPicture& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return ::testing::AssertionFailure() << "sizes differ";
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (!(PixelOf(a, x, y) == PixelOf(b, x, y)))
+                return ::testing::AssertionFailure()
+                       << "first difference at (" << x << ", " << y << ")";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace dotforge::testing

@@ -1,0 +1,140 @@
+#include "pixelbuffer/FastDibVesk.h"
+
+#include <gtest/gtest.h>
+
+namespace dotforge {
+namespace {
+
+TEST(FastDibVesk, NewBufferIsEmptyWithBareHeader) {
+    TFastDIBVesk buffer;
+    EXPECT_EQ(buffer.Header().Info.biSize, 40u);
+    EXPECT_EQ(buffer.Header().Info.biPlanes, 1);
+    EXPECT_EQ(buffer.Header().Info.biWidth, 0);
+    EXPECT_EQ(buffer.Height(), 0);
+    EXPECT_EQ(buffer.Bits(), nullptr);
+    EXPECT_TRUE(buffer.Scanlines().empty());
+}
+
+struct StrideCase {
+    int width, height, bytesPerLine;
+};
+
+class FastDibVeskSize : public ::testing::TestWithParam<StrideCase> {};
+
+TEST_P(FastDibVeskSize, HeaderStrideAndRowTableFollowTheSize) {
+    const auto [width, height, bytesPerLine] = GetParam();
+    TFastDIBVesk buffer;
+    buffer.SetSize(width, height);
+    const auto& info = buffer.Header().Info;
+    EXPECT_EQ(buffer.BytesPerLine(), bytesPerLine);
+    EXPECT_EQ(info.biWidth, width);
+    EXPECT_EQ(info.biHeight, -height); // top-down
+    EXPECT_EQ(info.biBitCount, 24);
+    EXPECT_EQ(info.biCompression, BI_RGB);
+    EXPECT_EQ(info.biSizeImage, static_cast<std::uint32_t>(bytesPerLine * height));
+    ASSERT_EQ(buffer.Scanlines().size(), static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        EXPECT_EQ(buffer.Scanlines()[y], buffer.Bits() + y * bytesPerLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strides, FastDibVeskSize,
+                         ::testing::Values(StrideCase{800, 600, 2400}, StrideCase{161, 97, 484},
+                                           StrideCase{1, 1, 4}, StrideCase{2, 3, 8}));
+
+TEST(FastDibVesk, PixelBytesLieInBlueGreenRedOrder) {
+    TFastDIBVesk buffer;
+    buffer.SetSize(4, 2);
+    buffer.SetPixel(0, 0, TDibColor{3, 2, 1});
+    EXPECT_EQ(buffer.Bits()[0], 3);
+    EXPECT_EQ(buffer.Bits()[1], 2);
+    EXPECT_EQ(buffer.Bits()[2], 1);
+    EXPECT_EQ(buffer.GetPixel(0, 0), (TDibColor{3, 2, 1}));
+    buffer.SetPixel(1, 3, TDibColor{7, 8, 9});
+    EXPECT_EQ(buffer.Scanlines()[1][9], 7);
+}
+
+TEST(FastDibVesk, RowPaddingIsNeverWritten) {
+    TFastDIBVesk buffer;
+    buffer.SetSize(161, 97);
+    for (int y = 0; y < 97; ++y)
+        buffer.Scanlines()[y][483] = 0xA5;
+    for (int y = 0; y < 97; ++y)
+        for (int x = 0; x < 161; ++x)
+            buffer.SetPixel(y, x, TDibColor{1, 2, 3});
+    for (int y = 0; y < 97; ++y)
+        EXPECT_EQ(buffer.Scanlines()[y][483], 0xA5) << "row " << y;
+}
+
+TEST(FastDibVesk, ResizingRebuildsTheRowTable) {
+    TFastDIBVesk buffer;
+    buffer.SetSize(10, 10);
+    buffer.SetSize(3, 5);
+    EXPECT_EQ(buffer.BytesPerLine(), 12);
+    ASSERT_EQ(buffer.Scanlines().size(), 5u);
+    EXPECT_EQ(buffer.Scanlines()[4], buffer.Bits() + 48);
+}
+
+TEST(FastDibVesk, RefusedSizesLeaveNoPixels) {
+    for (const auto& [w, h] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{-3, 4}}) {
+        TFastDIBVesk buffer;
+        buffer.SetSize(w, h);
+        EXPECT_FALSE(buffer.HasPixels()) << w << "x" << h;
+        EXPECT_TRUE(buffer.Scanlines().empty());
+    }
+}
+
+TEST(FastDibVesk, LoadFromNullHandleLeavesAnEmptyBuffer) {
+    TFastDIBVesk buffer;
+    buffer.SetSize(5, 5);
+    buffer.LoadFromHandle(nullptr);
+    EXPECT_EQ(buffer.Width(), 0);
+    EXPECT_EQ(buffer.Height(), 0);
+    EXPECT_FALSE(buffer.HasPixels());
+}
+
+TEST(FastDibVesk, LoadFromHandleKeepsTheTopRowFirstAndConvertsPalettes) {
+    TBitmap bitmap(161, 97, TPixelFormat::pf8bit);
+    bitmap.Palette() = {TDibColor{0, 0, 0}, TDibColor{10, 20, 30}, TDibColor{200, 100, 50}};
+    bitmap.Row(0)[0] = 1;
+    bitmap.Row(96)[160] = 2;
+    TFastDIBVesk buffer;
+    buffer.LoadFromHandle(&bitmap);
+    EXPECT_EQ(buffer.Width(), 161);
+    EXPECT_EQ(buffer.Height(), 97);
+    EXPECT_EQ(buffer.GetPixel(0, 0), (TDibColor{10, 20, 30}));
+    EXPECT_EQ(buffer.GetPixel(96, 160), (TDibColor{200, 100, 50}));
+    EXPECT_EQ(buffer.GetPixel(50, 50), (TDibColor{0, 0, 0}));
+}
+
+TEST(FastDibVesk, DrawOfAnUnsizedBufferDrawsNothing) {
+    TBitmap target(4, 4, TPixelFormat::pf24bit);
+    target.SetColor(0, 0, {9, 9, 9});
+    TFastDIBVesk buffer;
+    buffer.Draw(target, 0, 0);
+    EXPECT_EQ(target.GetColor(0, 0), (TDibColor{9, 9, 9}));
+}
+
+TEST(FastDibVesk, DrawReproducesEveryPixelAndClipsAtTheTarget) {
+    TFastDIBVesk buffer;
+    buffer.SetSize(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            buffer.SetPixel(
+                y, x, TDibColor{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 77});
+
+    for (TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+        TBitmap same(7, 5, format);
+        buffer.Draw(same, 0, 0);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                EXPECT_EQ(same.GetColor(x, y), buffer.GetPixel(y, x));
+    }
+    TBitmap small(4, 3, TPixelFormat::pf24bit);
+    buffer.Draw(small, 2, 1); // partly outside: clipped, never written past the target
+    EXPECT_EQ(small.GetColor(2, 1), buffer.GetPixel(0, 0));
+    EXPECT_EQ(small.GetColor(3, 2), buffer.GetPixel(1, 1));
+    EXPECT_EQ(small.GetColor(0, 0), (TDibColor{0, 0, 0}));
+}
+
+} // namespace
+} // namespace dotforge
