@@ -7,8 +7,9 @@ namespace dotforge {
 
 namespace {
 
+// Only pure black counts as no colour: the integer colour of the pixel is not 0.
 bool IsColoured(const TFastDIBVesk& mask, int column, int row) {
-    return TStereogram::ReadPixelRGB(mask, column, row) != 0;
+    return mask.GetPixel(row, column) != TDibColor{};
 }
 
 } // namespace
@@ -16,7 +17,8 @@ bool IsColoured(const TFastDIBVesk& mask, int column, int row) {
 void TStereogram::RenderColoredDotRow(int row) {
     const int width = RunSettings().Width;
     std::int32_t* same = same_.data();
-    for (int x = 0; x <= width; ++x) same[x] = x;
+    for (int x = 0; x <= width; ++x)
+        same[x] = x;
     for (int x = 0; x < width; ++x) {
         ColumnSeparation(x, row);
         if (LinkSame(x)) ExchangeMask(x, row);
@@ -43,6 +45,7 @@ void TStereogram::ExchangeMask(int column, int row) {
 
 void TStereogram::ColourFromMask(int column, int row) {
     if (!IsColoured(maskBuffer_, column, row)) return;
+    // One chance in 16 - DotIntensity div 10: a higher intensity lets more mask colour through.
     const auto chances = static_cast<std::uint32_t>(16 - RunSettings().DotIntensity / 10);
     if (random_.Next(chances) != 1) return;
     const std::int32_t partner = same_[column];

@@ -5,6 +5,8 @@
 #include "engine/Stereogram.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 namespace dotforge {
 
@@ -71,10 +73,20 @@ void TStereogram::PrepareBuffers() {
     const std::int64_t columns =
         std::max<std::int64_t>({kMinColumns, std::int64_t{s.Width} + 1,
                                 std::int64_t{s.Width} * std::max(s.Oversampling, 1)});
-    if (static_cast<std::int64_t>(same_.size()) < columns) {
-        same_.resize(static_cast<std::size_t>(columns));
-        lookRight_.resize(static_cast<std::size_t>(columns));
-        rowColours_.resize(static_cast<std::size_t>(columns));
+    const auto needed = static_cast<std::size_t>(columns);
+    // All three are checked: a failed resize may have grown only some of them.
+    if (same_.size() >= needed && lookRight_.size() >= needed && rowColours_.size() >= needed)
+        return;
+    try {
+        same_.resize(needed);
+        lookRight_.resize(needed);
+        rowColours_.resize(needed);
+    } catch (const std::bad_alloc&) {
+        ReleaseBuffers();
+        throw EOutOfMemory();
+    } catch (const std::length_error&) {
+        ReleaseBuffers();
+        throw EOutOfMemory();
     }
 }
 

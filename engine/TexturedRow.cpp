@@ -13,74 +13,17 @@ namespace {
 
 // Keeps every column sum of the tiling, up to WidthOs + 1.5 x PatternWidthOs, within 32 bits.
 constexpr std::int64_t kMaxTexturedColumns = std::int64_t{1} << 28;
+constexpr int kMaxOversampling = 8;
 
 bool IsTextured(TStereoGramType type) {
     return type == sgtTextured || type == sgtRandomDotTextured;
 }
 
-} // namespace
-
-void TStereogram::CheckTexturedGeometry() const {
-    const TStereogramSettings& s = RunSettings();
-    const TStereogramGeometry& g = RunGeometry();
-    if (!IsTextured(s.StereoType)) return;
-    // A bitmap without rows or columns passes the presence test but leaves nothing to tile.
-    if (s.StereoType == sgtTextured && (s.MaskMap.Width() < 1 || s.MaskMap.Height() < 1))
-        throw EStereogramError("MaskMap is empty");
-    // Depths at or behind the viewer give no pattern to tile, and the texture mapping would
-    // read left of column 0.
-    if (g.PatternWidth < 1)
-        throw EStereogramError("Separation is " + std::to_string(g.PatternWidth) +
-                               " pixels; textured stereograms need at least 1 (check the depths)");
-    const std::int64_t oversampling = s.Oversampling;
-    if (std::int64_t{s.Width} * oversampling > kMaxTexturedColumns ||
-        std::int64_t{g.PatternWidth} * oversampling > kMaxTexturedColumns)
-        throw EStereogramError("Textured rows are limited to " +
-                               std::to_string(kMaxTexturedColumns) + " oversampled columns");
-}
-
-void TStereogram::RenderTexturedRow(int row) {
-    const std::int32_t widthOs = RunGeometry().WidthOs;
-    std::int32_t* lookLeft = same_.data();
-    std::int32_t* lookRight = lookRight_.data();
-    for (std::int32_t i = 0; i < widthOs; ++i) {
-        lookLeft[i] = i;
-        lookRight[i] = i;
-    }
-    LinkTexturedRow(row);
-    ColourTexturedRow(row);
-    DownsampleRow(row);
-}
-
-void TStereogram::LinkTexturedRow(int row) {
-    const std::int32_t widthOs = RunGeometry().WidthOs;
-    const std::int32_t oversampling = RunSettings().Oversampling;
-    std::int32_t separation = 0;
-    std::int32_t left = 0;
-    std::int32_t right = 0;
-    // The depth map (and the blur jitter) is consulted once per output pixel; the other
-    // oversampled columns of the pixel keep its separation.
-    for (std::int32_t x = 0, phase = 0; x < widthOs; ++x) {
-        if (phase == 0) {
-            ColumnSeparation(x, row);
-            separation = currentSeparation_;
-        }
-        if (++phase == oversampling) phase = 0;
-        left = x - separation / 2;
-        right = left + separation;
-        // A negative separation would link a column to one on its left: no constraint.
-        if (separation < 0 || left < 0 || right >= widthOs) continue;
-        InsertLink(left, right);
-    }
-    linkLeft_ = left;
-    linkRight_ = right;
-}
-
-bool TStereogram::InsertLink(std::int32_t left, std::int32_t right) {
-    std::int32_t* lookLeft = same_.data();
-    std::int32_t* lookRight = lookRight_.data();
-    // A narrower link wins over a wider one at a shared end. The wider one is broken even when
-    // the new link is then refused at its other end, so both ends are always checked.
+// A narrower link wins over a wider one at a shared end. The wider one is broken even when the
+// new link is then refused at its other end, so both ends are always checked. Inlined into the
+// row loop, which is why it works on the bare arrays.
+inline bool InsertLookLink(std::int32_t* lookLeft, std::int32_t* lookRight, std::int32_t left,
+                           std::int32_t right) {
     bool refused = false;
     const std::int32_t p = lookLeft[right];
     if (p != right) {
@@ -104,6 +47,103 @@ bool TStereogram::InsertLink(std::int32_t left, std::int32_t right) {
     lookLeft[right] = left;
     lookRight[left] = right;
     return true;
+}
+
+// Every column its own partner. Blocks of a fixed size let the compiler store several entries
+// at once.
+void ResetLinks(std::int32_t* entries, std::int32_t columns) {
+    constexpr std::int32_t kBlock = 8;
+    std::int32_t i = 0;
+    for (; i + kBlock <= columns; i += kBlock)
+        for (std::int32_t k = 0; k < kBlock; ++k)
+            entries[i + k] = i + k;
+    for (; i < columns; ++i)
+        entries[i] = i;
+}
+
+// Truncated averages of each byte over groups of Oversampling columns. The group size is a
+// template argument so that the divisions become multiplications.
+template <int Oversampling>
+void AverageGroups(const std::int32_t* colours, std::int32_t pixels, std::uint8_t* out) {
+    for (std::int32_t j = 0; j < pixels; ++j, colours += Oversampling, out += 3) {
+        std::int32_t low = 0;
+        std::int32_t middle = 0;
+        std::int32_t high = 0;
+        for (int k = 0; k < Oversampling; ++k) {
+            low += colours[k] & 0xff;
+            middle += colours[k] >> 8 & 0xff;
+            high += colours[k] >> 16 & 0xff;
+        }
+        // Bits 16 to 23 go to the first byte of the pixel, bits 0 to 7 to the third.
+        out[0] = static_cast<std::uint8_t>(high / Oversampling);
+        out[1] = static_cast<std::uint8_t>(middle / Oversampling);
+        out[2] = static_cast<std::uint8_t>(low / Oversampling);
+    }
+}
+
+using TAverageGroups = void (*)(const std::int32_t*, std::int32_t, std::uint8_t*);
+constexpr TAverageGroups kAverageGroups[kMaxOversampling] = {
+    AverageGroups<1>, AverageGroups<2>, AverageGroups<3>, AverageGroups<4>,
+    AverageGroups<5>, AverageGroups<6>, AverageGroups<7>, AverageGroups<8>};
+
+} // namespace
+
+void TStereogram::CheckTexturedGeometry() const {
+    const TStereogramSettings& s = RunSettings();
+    const TStereogramGeometry& g = RunGeometry();
+    if (!IsTextured(s.StereoType)) return;
+    // A bitmap without rows or columns passes the presence test but leaves nothing to tile.
+    if (s.StereoType == sgtTextured && (s.MaskMap.Width() < 1 || s.MaskMap.Height() < 1))
+        throw EStereogramError("MaskMap is empty");
+    // A far plane in front of the picture plane, or only a few pixels behind it, leaves no
+    // pattern to tile, and the texture mapping would read left of texture column 0.
+    if (g.PatternWidth < 1)
+        throw EStereogramError("Separation is " + std::to_string(g.PatternWidth) +
+                               " pixels; textured stereograms need at least 1 (check the depths)");
+    // SetOversampling keeps it within these bounds; the averaging has one variant per value.
+    if (s.Oversampling < 1 || s.Oversampling > kMaxOversampling)
+        throw EStereogramError("Oversampling must lie between 1 and 8");
+    const std::int64_t oversampling = s.Oversampling;
+    if (std::int64_t{s.Width} * oversampling > kMaxTexturedColumns ||
+        std::int64_t{g.PatternWidth} * oversampling > kMaxTexturedColumns)
+        throw EStereogramError("Textured rows are limited to " +
+                               std::to_string(kMaxTexturedColumns) + " oversampled columns");
+}
+
+void TStereogram::RenderTexturedRow(int row) {
+    ResetLinks(same_.data(), RunGeometry().WidthOs);
+    ResetLinks(lookRight_.data(), RunGeometry().WidthOs);
+    LinkTexturedRow(row);
+    ColourTexturedRow(row);
+    DownsampleRow(row);
+}
+
+void TStereogram::LinkTexturedRow(int row) {
+    const std::int32_t widthOs = RunGeometry().WidthOs;
+    const std::int32_t oversampling = RunSettings().Oversampling;
+    std::int32_t* lookLeft = same_.data();
+    std::int32_t* lookRight = lookRight_.data();
+    std::int32_t separation = 0;
+    // The depth map (and the blur jitter) is consulted once per output pixel; the other
+    // oversampled columns of the pixel keep its separation.
+    for (std::int32_t pixel = 0; pixel < widthOs; pixel += oversampling) {
+        ColumnSeparation(pixel, row);
+        separation = currentSeparation_;
+        // A negative separation would link a column to one on its left: no constraint.
+        if (separation < 0) continue;
+        const std::int32_t half = separation / 2;
+        // The columns of this pixel whose constraint lies inside the row.
+        const std::int32_t first = std::max(pixel, half);
+        const std::int32_t last = std::min(pixel + oversampling, widthOs - (separation - half));
+        for (std::int32_t x = first; x < last; ++x)
+            InsertLookLink(lookLeft, lookRight, x - half, x - half + separation);
+    }
+    linkLeft_ = widthOs - 1 - separation / 2;
+    linkRight_ = linkLeft_ + separation;
+}
+
+bool TStereogram::InsertLink(std::int32_t left, std::int32_t right) {
+    return InsertLookLink(same_.data(), lookRight_.data(), left, right);
 }
 
 void TStereogram::ColourTexturedRow(int row) {
@@ -155,22 +195,10 @@ std::int32_t TStereogram::TextureSample(int column, int row, std::int32_t factor
 
 void TStereogram::DownsampleRow(int row) {
     const std::int32_t oversampling = RunSettings().Oversampling;
-    const std::int32_t width = RunGeometry().WidthOs / oversampling;
-    const std::int32_t* colours = rowColours_.data();
-    for (std::int32_t j = 0; j < width; ++j, colours += oversampling) {
-        std::int32_t low = 0;
-        std::int32_t middle = 0;
-        std::int32_t high = 0;
-        for (std::int32_t k = 0; k < oversampling; ++k) {
-            low += colours[k] & 0xff;
-            middle += colours[k] >> 8 & 0xff;
-            high += colours[k] >> 16 & 0xff;
-        }
-        // Each byte of the texture lands, averaged and truncated, in the same byte of the pixel.
-        WritePixelBytes(resultBuffer_, j, row, static_cast<std::uint8_t>(low / oversampling),
-                        static_cast<std::uint8_t>(middle / oversampling),
-                        static_cast<std::uint8_t>(high / oversampling));
-    }
+    const std::int32_t pixels =
+        std::min(RunGeometry().WidthOs / oversampling, resultBuffer_.Width());
+    if (pixels <= 0) return;
+    kAverageGroups[oversampling - 1](rowColours_.data(), pixels, resultBuffer_.Scanlines()[row]);
 }
 
 } // namespace dotforge

@@ -1,0 +1,68 @@
+#include "BenchDepthMaps.h"
+#include "engine/Stereogram.h"
+
+#include <benchmark/benchmark.h>
+
+namespace dotforge::bench {
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 800;
+
+// Runs whole generations; the figure to read is ns_per_os_column, the time per oversampled
+// column of every row.
+void RunGenerations(benchmark::State& state, TStereogram& engine, int oversampling) {
+    for (auto _ : state) {
+        engine.Generate();
+        benchmark::DoNotOptimize(engine.ResultBuffer().Bits());
+    }
+    const double columns = double{kWidth} * oversampling * kHeight;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * columns));
+    state.counters["ns_per_os_column"] =
+        benchmark::Counter(columns * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
+}
+
+void Textured(benchmark::State& state) {
+    const auto oversampling = static_cast<int>(state.range(0));
+    TStereogram engine;
+    engine.SetStereoType(sgtTextured);
+    engine.SetOversampling(oversampling);
+    engine.SetDepthMap(SphereDepthMap(kWidth, kHeight));
+    engine.SetMaskMap(StripedTexture(128, 128));
+    engine.SetWidth(kWidth);
+    engine.SetHeight(kHeight);
+    engine.SetFixedSeed(1);
+    RunGenerations(state, engine, oversampling);
+}
+
+void RandomDotTextured(benchmark::State& state) {
+    const auto oversampling = static_cast<int>(state.range(0));
+    TStereogram engine;
+    engine.SetStereoType(sgtRandomDotTextured);
+    engine.SetOversampling(oversampling);
+    engine.SetRandomDotColor(dctRGB);
+    engine.SetDepthMap(SphereDepthMap(kWidth, kHeight));
+    engine.SetWidth(kWidth);
+    engine.SetHeight(kHeight);
+    engine.SetFixedSeed(1);
+    RunGenerations(state, engine, oversampling);
+}
+
+void ColoredDot(benchmark::State& state) {
+    TStereogram engine;
+    engine.SetStereoType(sgtColoredDot);
+    engine.SetDepthMap(SphereDepthMap(kWidth, kHeight));
+    engine.SetMaskMap(StripedTexture(kWidth, kHeight));
+    engine.SetWidth(kWidth); // follows the depth map
+    engine.SetHeight(kHeight);
+    engine.SetFixedSeed(1);
+    RunGenerations(state, engine, 1);
+}
+
+BENCHMARK(Textured)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(RandomDotTextured)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(ColoredDot)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace dotforge::bench

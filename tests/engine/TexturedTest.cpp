@@ -1,0 +1,431 @@
+#include "EngineFixtures.h"
+#include "engine/Errors.h"
+#include "engine/Stereogram.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dotforge {
+namespace {
+
+using testing::CoordinatePicture;
+using testing::GreyPicture;
+using testing::PaintedPicture;
+using testing::PixelOf;
+using testing::SeedAfter;
+
+using TLinks = std::vector<std::pair<int, int>>;
+
+// The links of columns 0 to columns - 1, checked to be mutual.
+TLinks LinksOf(TStereogram& engine, int columns) {
+    TLinks links;
+    for (int i = 0; i < columns; ++i) {
+        const int right = engine.LookRight()[i];
+        if (right != i) {
+            links.emplace_back(i, right);
+            EXPECT_EQ(engine.LookLeft()[right], i) << "link (" << i << ", " << right << ")";
+        }
+        const int left = engine.LookLeft()[i];
+        if (left != i) {
+            EXPECT_EQ(engine.LookRight()[left], i) << "link (" << left << ", " << i << ")";
+        }
+    }
+    return links;
+}
+
+TEST(TexturedLinks, NarrowerLinkWinsAtASharedEnd) {
+    struct Case {
+        const char* name;
+        TLinks before;
+        std::pair<int, int> constraint;
+        bool accepted;
+        TLinks after;
+    };
+    const Case cases[] = {
+        {"both ends taken by wider links", {{2, 10}, {5, 14}}, {5, 10}, true, {{5, 10}}},
+        // A link broken at the right end stays broken when the left end then refuses.
+        {"break then refuse", {{2, 10}, {5, 8}}, {5, 10}, false, {{5, 8}}},
+        {"narrower link at the right end", {{6, 10}}, {5, 10}, false, {{6, 10}}},
+        // The left end is checked even after the right end refused.
+        {"refuse then break", {{6, 10}, {5, 14}}, {5, 10}, false, {{6, 10}}},
+        {"identical link", {{5, 10}}, {5, 10}, false, {{5, 10}}},
+        {"separation 0 frees the column", {{3, 7}, {7, 12}}, {7, 7}, true, {}},
+        {"free ends", {{1, 4}}, {5, 10}, true, {{1, 4}, {5, 10}}},
+    };
+    for (const Case& c : cases) {
+        TStereogram engine;
+        for (int i = 0; i < 20; ++i)
+            engine.LookLeft()[i] = engine.LookRight()[i] = i;
+        for (const auto& [left, right] : c.before)
+            ASSERT_TRUE(engine.InsertLink(left, right));
+        EXPECT_EQ(engine.InsertLink(c.constraint.first, c.constraint.second), c.accepted) << c.name;
+        EXPECT_EQ(LinksOf(engine, 20), c.after) << c.name;
+    }
+}
+
+// Default geometry at oversampling 1 with a 128-pixel texture: pattern 90, centre strip from 355.
+class TexturedColouring : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine.SetStereoType(sgtTextured);
+        engine.SetDepthMap(GreyPicture(8, 8, 0));
+        engine.SetMaskMap(CoordinatePicture(128, 128));
+        engine.UpdateGeometry();
+        ASSERT_EQ(engine.Geometry().CenterStart, 355);
+        engine.PrepareBuffers();
+        Colour({});
+        sampled = Colours();
+    }
+    void Colour(const TLinks& links) {
+        for (int i = 0; i < 800; ++i)
+            engine.LookLeft()[i] = engine.LookRight()[i] = i;
+        for (const auto& [left, right] : links)
+            ASSERT_TRUE(engine.InsertLink(left, right));
+        // Stale colours must not show through.
+        std::fill(engine.RowColours().begin(), engine.RowColours().end(), -1);
+        engine.ColourTexturedRow(3);
+    }
+    std::vector<std::int32_t> Colours() {
+        return {engine.RowColours().begin(), engine.RowColours().begin() + 800};
+    }
+    TStereogram engine;
+    std::vector<std::int32_t> sampled; // the colours of a row without links
+};
+
+TEST_F(TexturedColouring, CopiesFromPartnersAndFillsOneNeighbour) {
+    Colour({{400, 450}, {250, 300}, {320, 380}});
+    const std::vector<std::int32_t> c = Colours();
+    struct Case {
+        int column;
+        int takesSampleOf;
+    };
+    const Case cases[] = {
+        // Right half: copy, neighbour fill, then sampling again.
+        {450, 400},
+        {451, 400},
+        {452, 452},
+        // Left half, mirrored.
+        {250, 300},
+        {249, 300},
+        {248, 248},
+        // A left partner outside the right half has no colour yet: sample, then copy leftward.
+        {380, 380},
+        {381, 381},
+        {320, 380},
+        {319, 380},
+        {318, 318}};
+    for (const Case& k : cases)
+        EXPECT_EQ(c[k.column], sampled[k.takesSampleOf]) << "column " << k.column;
+    for (int x = 0; x < 800; ++x)
+        EXPECT_NE(c[x], -1) << "column " << x;
+}
+
+// Every column samples the texture when the separation is wider than the row.
+TEST(TexturedRow, TextureColumnAndRowShiftOnBothSidesOfTheCentre) {
+    struct Sample {
+        int x, textureColumn, factor;
+    };
+    struct Case {
+        const char* name;
+        int maskWidth;
+        std::vector<Sample> samples;
+    };
+    // Width 80: a 16-pixel texture gives the centre strip 32 to 47; a 128-pixel texture leaves
+    // the pattern at 90, wider than the row, so the strip would start at -5.
+    const Case cases[] = {
+        {"narrow texture",
+         16,
+         {{32, 0, 0},
+          {47, 15, 0},
+          {48, 0, 1},
+          {79, 15, 2},
+          {31, 15, 1},
+          {17, 1, 1},
+          // The first column of each repeat on the left takes the next repeat's shift.
+          {16, 0, 2},
+          {15, 15, 2},
+          {1, 1, 2},
+          {0, 0, 3}}},
+        {"pattern wider than the row", 128, {{0, 5, 0}, {40, 45, 0}, {79, 84, 0}}},
+    };
+    for (const Case& c : cases) {
+        TStereogram engine;
+        engine.SetStereoType(sgtTextured);
+        engine.SetDepthMap(GreyPicture(80, 20, 0));
+        engine.SetMaskMap(CoordinatePicture(c.maskWidth, 16));
+        engine.SetWidth(80);
+        engine.SetHeight(20);
+        engine.Generate();
+        const TPicture& result = engine.ResultPicture();
+        ASSERT_EQ(engine.Geometry().RowShift, 4);
+        for (const int row : {0, 14})
+            for (const Sample& s : c.samples)
+                EXPECT_EQ(PixelOf(result, s.x, row),
+                          PixelOf(engine.MaskMap(), s.textureColumn, (row + 4 * s.factor) % 16))
+                    << c.name << ", row " << row << ", column " << s.x;
+    }
+}
+
+TEST(TexturedRow, UniformDepthRepeatsWithItsSeparationFromTheCentreStrip) {
+    struct Case {
+        std::uint8_t grey;
+        int oversampling;
+    };
+    for (const Case c : {Case{0, 1}, Case{255, 1}, Case{0, 2}, Case{255, 2}}) {
+        TStereogram engine;
+        engine.SetStereoType(sgtTextured);
+        engine.SetOversampling(c.oversampling);
+        engine.SetDepthMap(GreyPicture(800, 130, c.grey));
+        engine.SetMaskMap(CoordinatePicture(128, 128));
+        engine.SetHeight(130);
+        engine.Generate();
+        const TStereogramGeometry& g = engine.Geometry();
+        const int period = g.SeparationTable[c.grey] / c.oversampling;
+        ASSERT_EQ(period, c.grey == 0 ? 90 : 60);
+        const TPicture& result = engine.ResultPicture();
+        const std::string name =
+            "grey " + std::to_string(c.grey) + ", oversampling " + std::to_string(c.oversampling);
+        for (const int row : {0, 1, 127, 129}) {
+            for (int x = 0; x + period < 800; ++x)
+                ASSERT_EQ(PixelOf(result, x, row), PixelOf(result, x + period, row))
+                    << name << ", row " << row << ", column " << x;
+            // The centre strip starts at texture column 0 and samples the row itself.
+            for (int t = 0; t < period; ++t)
+                ASSERT_EQ(PixelOf(result, g.CenterStart / c.oversampling + t, row),
+                          PixelOf(engine.MaskMap(), t, row % 128))
+                    << name << ", row " << row << ", texture column " << t;
+        }
+    }
+}
+
+TEST(TexturedRow, OversampledColumnsAverageByteByByteTruncated) {
+    // Even texture columns (r 64, g 0, b 255), odd ones (r 128, g 1, b 0). Width 81 against a
+    // 16-pixel pattern puts every output pixel over one even and one odd texture column, and the
+    // separation exceeds the row, so every column samples.
+    const TPicture stripes = PaintedPicture(16, 16, [](int x, int) {
+        return x % 2 == 0 ? TDibColor{255, 0, 64} : TDibColor{0, 1, 128};
+    });
+    for (const int oversampling : {2, 4, 8}) {
+        TStereogram engine;
+        engine.SetStereoType(sgtTextured);
+        engine.SetOversampling(oversampling);
+        engine.SetDepthMap(GreyPicture(81, 4, 0));
+        engine.SetMaskMap(stripes);
+        engine.SetWidth(81);
+        engine.SetHeight(4);
+        engine.Generate();
+        const TPicture& result = engine.ResultPicture();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 81; ++x)
+                ASSERT_EQ(PixelOf(result, x, y), (TDibColor{127, 0, 96}))
+                    << "oversampling " << oversampling << " at (" << x << ", " << y << ")";
+    }
+}
+
+TEST(RandomTexture, BlackShareFollowsDotIntensity) {
+    struct Case {
+        int intensity;
+        double blackShare;
+    };
+    for (const Case c : {Case{50, 0.51}, Case{1, 0.02}, Case{99, 1.0}}) {
+        TStereogram engine;
+        engine.SetStereoType(sgtRandomDotTextured);
+        engine.SetDotIntensity(c.intensity);
+        engine.UpdateGeometry();
+        engine.Random().SetSeed(12345);
+        engine.MakeRandomTexture();
+        const TFastDIBVesk& texture = engine.MaskBuffer();
+        ASSERT_EQ(texture.Width(), 90);
+        ASSERT_EQ(texture.Height(), 600);
+        int black = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 90; ++x) {
+                const TDibColor p = texture.GetPixel(y, x);
+                ASSERT_TRUE(p == (TDibColor{0, 0, 0}) || p == (TDibColor{255, 255, 255}));
+                black += p.r == 0;
+            }
+        }
+        EXPECT_NEAR(black / (90.0 * 600), c.blackShare, 0.01) << "intensity " << c.intensity;
+    }
+}
+
+TEST(RandomTexture, ColourBytesAndTheirShares) {
+    TStereogram engine;
+    engine.SetStereoType(sgtRandomDotTextured);
+    engine.SetRandomDotColor(dctRGB);
+    engine.UpdateGeometry();
+    engine.MakeRandomTexture();
+    const TFastDIBVesk& texture = engine.MaskBuffer();
+    std::map<int, int> red, blue;
+    for (int y = 0; y < texture.Height(); ++y) {
+        for (int x = 0; x < texture.Width(); ++x) {
+            const TDibColor p = texture.GetPixel(y, x);
+            ++red[p.r];
+            ++blue[p.b];
+            ASSERT_EQ(p.g % 64, 0);
+        }
+    }
+    const double pixels = texture.Width() * texture.Height();
+    ASSERT_EQ(red.size(), 4u);
+    ASSERT_EQ(blue.size(), 4u);
+    for (const auto& [value, count] : red)
+        EXPECT_NEAR(count / pixels, 0.25, 0.01) << value;
+    // Blue draws from five values, and 320 wraps to 64.
+    EXPECT_NEAR(blue[64] / pixels, 0.4, 0.01);
+    for (const int value : {0, 128, 192})
+        EXPECT_NEAR(blue[value] / pixels, 0.2, 0.01) << value;
+}
+
+TEST(RandomTexture, IsDrawnColumnByColumnRightAfterTheReseed) {
+    // Black depth: the centre strip of every row shows texture columns 0 to 89 of that row.
+    TStereogram engine;
+    engine.SetStereoType(sgtRandomDotTextured);
+    engine.SetDepthMap(GreyPicture(800, 100, 0));
+    engine.SetHeight(100);
+    engine.SetFixedSeed(777);
+    engine.Generate();
+    TRandom random;
+    random.SetSeed(777);
+    std::vector<bool> black(90 * 100); // column-major, as drawn
+    for (std::size_t i = 0; i < black.size(); ++i)
+        black[i] = random.Next(100) <= 50;
+    const TPicture& result = engine.ResultPicture();
+    for (const int row : {0, 57})
+        for (int t = 0; t < 90; ++t)
+            ASSERT_EQ(PixelOf(result, 355 + t, row).r == 0, black[t * 100 + row])
+                << "row " << row << ", texture column " << t;
+}
+
+// Oversampled columns share their pixel's separation, so blur draws once per output pixel; the
+// random texture draws once (black and white) or three times (colour) per texture pixel.
+TEST(TexturedRow, DrawsPerRun) {
+    struct Case {
+        const char* name;
+        TStereoGramType kind;
+        TRandomDotColorType colour;
+        TBlurType blur;
+        int oversampling, width, height, maskWidth;
+        std::int64_t draws;
+    };
+    const Case cases[] = {
+        {"textured, blur", sgtTextured, dctBlackWhite, blurLight, 4, 40, 30, 128, 40 * 30},
+        {"textured, no blur", sgtTextured, dctBlackWhite, blurNone, 8, 40, 30, 128, 0},
+        {"random texture", sgtRandomDotTextured, dctBlackWhite, blurNone, 4, 40, 100, 128,
+         90 * 100},
+        {"colour texture and blur", sgtRandomDotTextured, dctRGB, blurHeavy, 2, 40, 100, 128,
+         3 * 90 * 100 + 40 * 100},
+        // A 16-pixel pattern over 10 rows: without links the row shifts read all 16 texture
+        // rows, so the texture must have them although the picture is lower.
+        {"random texture, low picture", sgtRandomDotTextured, dctBlackWhite, blurNone, 1, 80, 10,
+         16, 16 * 16},
+    };
+    for (const Case& c : cases) {
+        TStereogram engine;
+        engine.SetStereoType(c.kind);
+        engine.SetRandomDotColor(c.colour);
+        engine.SetBlur(c.blur);
+        engine.SetOversampling(c.oversampling);
+        engine.SetDepthMap(GreyPicture(c.width, c.height, 0));
+        engine.SetMaskMap(CoordinatePicture(c.maskWidth, 16));
+        engine.SetWidth(c.width);
+        engine.SetHeight(c.height);
+        engine.SetFixedSeed(99);
+        engine.Generate();
+        EXPECT_EQ(engine.Random().Seed(), SeedAfter(99, c.draws)) << c.name;
+    }
+}
+
+std::string GenerateError(TStereogram& engine) {
+    try {
+        engine.Generate();
+    } catch (const EStereogramError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(TexturedRow, UnusablePatternsAreRefusedBeforeRendering) {
+    struct Case {
+        const char* name;
+        TStereoGramType kind;
+        int oversampling;
+        double max3Ddepth;
+        TPicture mask;
+        const char* message;
+    };
+    const std::string negative =
+        "Separation is -13 pixels; textured stereograms need at least 1 (check the depths)";
+    const Case cases[] = {
+        {"negative pattern", sgtTextured, 1, -1, GreyPicture(64, 64, 9), negative.c_str()},
+        {"negative random pattern", sgtRandomDotTextured, 4, -1, {}, negative.c_str()},
+        {"zero pattern", sgtRandomDotTextured, 1, 0, {}, "Division by zero"},
+        {"mask without rows", sgtTextured, 1, 14, TPicture(TBitmap(64, 0, TPixelFormat::pf24bit)),
+         "MaskMap is empty"},
+        // A far plane just in front of the viewer: a pattern of about 50 million pixels.
+        {"pattern beyond 32-bit column sums",
+         sgtRandomDotTextured,
+         8,
+         -14.00005,
+         {},
+         "Textured rows are limited to 268435456 oversampled columns"},
+    };
+    for (const Case& c : cases) {
+        TStereogram engine;
+        engine.SetStereoType(c.kind);
+        engine.SetOversampling(c.oversampling);
+        engine.SetDepthMap(GreyPicture(40, 30, 128));
+        engine.SetMaskMap(c.mask);
+        engine.SetFixedSeed(5);
+        try {
+            engine.SetMax3Ddepth(c.max3Ddepth);
+        } catch (const EStereogramError&) {
+            // The run recomputes the geometry and raises the same error.
+        }
+        EXPECT_EQ(GenerateError(engine), c.message) << c.name;
+        EXPECT_EQ(engine.Random().Seed(), 0u) << c.name << ": nothing was rendered";
+        // The refusal leaves no run behind: corrected settings render.
+        engine.SetMax3Ddepth(14);
+        engine.SetMaskMap(GreyPicture(64, 64, 9));
+        EXPECT_EQ(GenerateError(engine), "") << c.name;
+        EXPECT_EQ(engine.Progress(), 100) << c.name;
+    }
+}
+
+TEST(TexturedRow, NegativeSeparationsMakeNoConstraint) {
+    // Depths that reach in front of the viewer: white gives a separation of -97.
+    TStereogram engine;
+    engine.SetStereoType(sgtTextured);
+    engine.SetOversampling(2);
+    engine.SetDepthMap(GreyPicture(200, 10, 255));
+    engine.SetMaskMap(CoordinatePicture(128, 128));
+    engine.SetWidth(200);
+    engine.SetHeight(10);
+    engine.SetMin3Ddepth(-5);
+    engine.Generate();
+    ASSERT_LT(engine.Geometry().SeparationTable[255], 0);
+    EXPECT_EQ(LinksOf(engine, 400), TLinks{});
+}
+
+TEST(TexturedRow, RowsWiderThanTheClassicArrays) {
+    // A coloured-dot width follows the depth map and stays when the kind changes.
+    TStereogram engine;
+    engine.SetStereoType(sgtColoredDot);
+    engine.SetDepthMap(GreyPicture(9000, 3, 0));
+    engine.SetHeight(3);
+    engine.SetStereoType(sgtTextured);
+    engine.SetOversampling(2);
+    engine.SetMaskMap(CoordinatePicture(128, 128));
+    engine.Generate();
+    ASSERT_EQ(engine.Geometry().WidthOs, 18000);
+    const TPicture& result = engine.ResultPicture();
+    for (int x = 0; x + 90 < 9000; ++x)
+        ASSERT_EQ(PixelOf(result, x, 2), PixelOf(result, x + 90, 2)) << "column " << x;
+}
+
+} // namespace
+} // namespace dotforge
