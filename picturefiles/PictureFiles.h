@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace dotforge {
 
@@ -47,14 +48,24 @@ class EUnknownPictureFormat : public EInvalidGraphic {
 // By the extension after the last dot, case ignored.
 std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& path);
 
-// Reads a picture file chosen by its extension. Throws EUnknownPictureFormat or
-// EPictureFileError; never returns a partly read picture except where a truncated JPEG is
+// Reads a picture file chosen by its extension: a BMP as stored (its own bits per pixel and
+// colour table), a JPEG or PNG as pf24bit. Throws the EInvalidGraphic family for files that are
+// not pictures we read, and EPictureFileError for the rest: "Cannot open file <name>", "Stream
+// read error" (a BMP that ends inside its headers, colour table or pixels), "JPEG error #<code>"
+// (a JPEG whose data libjpeg cannot decode, or an empty JPEG file), "Cannot read PNG file <name>:
+// ...", "<name> is too large: ..." (more than 65535 pixels a side or 2^28 in all, refused before
+// anything is allocated). Never returns a partly read picture except where a truncated JPEG is
 // decoded as far as its data goes. A BMP file that holds no pixels (zero length, or a width or
 // height of 0) gives a picture without a bitmap.
 TPicture LoadPictureFile(const std::filesystem::path& path);
 
 // Writes the bitmap whole or not at all: through a temporary file in the target folder that
-// replaces the target only once complete. Throws EPictureFileError.
+// replaces the target only once complete. Throws EPictureFileError: "Cannot create file <name>"
+// when the file cannot be created or replaced, "Stream write error" when writing fails part-way,
+// "JPEG error #<code>" or "PNG error: <text>" when the library gives up; the target is then as it
+// was. BMP is always uncompressed 24-bit and JPEG always baseline JFIF, whatever the name's
+// extension; PNG is 8-bit RGB. An empty bitmap gives an empty BMP or JPEG file, as it always has;
+// PNG refuses it.
 void SaveBmpFile(const TBitmap& bitmap, const std::filesystem::path& path);
 void SaveJpegFile(const TBitmap& bitmap, const std::filesystem::path& path, int quality);
 void SavePngFile(const TBitmap& bitmap, const std::filesystem::path& path);

@@ -1,0 +1,14 @@
+// Any bytes must give a bitmap or EDecodeError; anything else escaping is a finding.
+
+#include "fuzz/FuzzLimits.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        dotforge::DecodeBmp({data, size}, dotforge::kFuzzLimits);
+    } catch (const dotforge::EDecodeError&) {
+    }
+    return 0;
+}

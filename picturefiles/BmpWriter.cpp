@@ -1,0 +1,70 @@
+// Writes every bitmap as an uncompressed 24-bit Windows BMP with a 40-byte info header, rows
+// bottom-up, whatever its format in memory.
+
+#include "picturefiles/LittleEndian.h"
+#include "picturefiles/PictureCodecs.h"
+#include "picturefiles/PictureFiles.h"
+
+#include <cstring>
+#include <limits>
+
+namespace dotforge {
+
+namespace {
+
+constexpr std::uint32_t kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kPixelOffset = kFileHeaderSize + kInfoHeaderSize;
+
+void AppendHeaders(TBytes& out, const TBitmap& bitmap, std::uint32_t imageSize) {
+    out.push_back('B');
+    out.push_back('M');
+    AppendU32(out, kPixelOffset + imageSize); // file size
+    AppendU32(out, 0);                        // reserved
+    AppendU32(out, kPixelOffset);             // offset of the pixels
+    AppendU32(out, kInfoHeaderSize);          // info header size
+    AppendU32(out, static_cast<std::uint32_t>(bitmap.Width()));
+    AppendU32(out, static_cast<std::uint32_t>(bitmap.Height())); // positive: bottom-up
+    AppendU16(out, 1);                                           // planes
+    AppendU16(out, 24);                                          // bits per pixel
+    AppendU32(out, 0);                                           // compression: none
+    AppendU32(out, imageSize);                                   // image size
+    AppendU32(out, 0);                                           // horizontal pixels per metre
+    AppendU32(out, 0);                                           // vertical pixels per metre
+    AppendU32(out, 0);                                           // colours used: none
+    AppendU32(out, 0);                                           // important colours: all
+}
+
+void AppendRow(TBytes& out, const TBitmap& bitmap, int y, std::size_t stride) {
+    const std::size_t start = out.size();
+    out.resize(start + stride, 0);
+    std::uint8_t* target = out.data() + start;
+    if (bitmap.Format() == TPixelFormat::pf24bit) {
+        std::memcpy(target, bitmap.Row(y).data(), static_cast<std::size_t>(bitmap.Width()) * 3);
+        return;
+    }
+    for (int x = 0; x < bitmap.Width(); ++x, target += 3) {
+        const TDibColor colour = bitmap.GetColor(x, y);
+        target[0] = colour.b;
+        target[1] = colour.g;
+        target[2] = colour.r;
+    }
+}
+
+} // namespace
+
+TBytes EncodeBmp(const TBitmap& bitmap) {
+    if (bitmap.Empty()) return {};
+    const std::int64_t stride = BitmapStride(bitmap.Width(), TPixelFormat::pf24bit);
+    const std::int64_t imageSize = stride * bitmap.Height();
+    if (imageSize > std::numeric_limits<std::uint32_t>::max() - kPixelOffset)
+        throw EPictureFileError("The picture is too large for a BMP file");
+    TBytes out;
+    out.reserve(kPixelOffset + static_cast<std::size_t>(imageSize));
+    AppendHeaders(out, bitmap, static_cast<std::uint32_t>(imageSize));
+    for (int y = bitmap.Height() - 1; y >= 0; --y)
+        AppendRow(out, bitmap, y, static_cast<std::size_t>(stride));
+    return out;
+}
+
+} // namespace dotforge

@@ -1,0 +1,121 @@
+// Picture files by name: the format from the extension, the bytes through FileBytes and
+// AtomicFile, and the codecs' failures turned into the messages the windows and the
+// command-line tool show.
+
+#include "picturefiles/PictureFiles.h"
+
+#include "picturefiles/AtomicFile.h"
+#include "picturefiles/FileBytes.h"
+#include "picturefiles/PictureCodecs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace dotforge {
+
+namespace {
+
+std::string LowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The part of the file name, without its folder, after the last dot.
+std::string ExtensionOf(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : LowerCase(name.substr(dot + 1));
+}
+
+const char* FormatName(TPictureFormat format) {
+    switch (format) {
+    case TPictureFormat::Bmp:
+        return "BMP";
+    case TPictureFormat::Jpeg:
+        return "JPEG";
+    case TPictureFormat::Png:
+        return "PNG";
+    }
+    return "picture";
+}
+
+[[noreturn]] void ThrowUnknownFormat(const std::filesystem::path& path) {
+    const std::string extension = ExtensionOf(path);
+    const bool iconOrMetafile = extension == "ico" || extension == "wmf" || extension == "emf";
+    const std::string reason = iconOrMetafile
+                                   ? "icons and metafiles hold no picture we can use"
+                                   : "its name does not end in .bmp, .jpg, .jpeg or .png";
+    throw EUnknownPictureFormat(path.string() + " is not a picture file we read: " + reason,
+                                reason);
+}
+
+[[noreturn]] void ThrowForFile(const EDecodeError& error, const std::filesystem::path& path,
+                               TPictureFormat format) {
+    const std::string name = path.string();
+    const std::string reason = error.what();
+    switch (error.Failure()) {
+    case TDecodeFailure::NotValid:
+        throw EInvalidGraphic(name + " is not a valid " + FormatName(format) + " file: " + reason,
+                              reason);
+    case TDecodeFailure::Truncated:
+        throw EPictureFileError("Stream read error", reason);
+    case TDecodeFailure::TooLarge:
+        throw EPictureFileError(name + " is too large: " + reason, reason);
+    case TDecodeFailure::JpegData:
+        throw EPictureFileError("JPEG error #" + std::to_string(error.LibraryCode()), reason);
+    case TDecodeFailure::PngData:
+        throw EPictureFileError("Cannot read PNG file " + name + ": " + reason, reason);
+    }
+    throw EPictureFileError(name + ": " + reason, reason);
+}
+
+TBitmap Decode(TPictureFormat format, TByteSpan bytes) {
+    switch (format) {
+    case TPictureFormat::Bmp:
+        return DecodeBmp(bytes);
+    case TPictureFormat::Jpeg:
+        return DecodeJpeg(bytes);
+    case TPictureFormat::Png:
+        return DecodePng(bytes);
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& path) {
+    const std::string extension = ExtensionOf(path);
+    if (extension == "bmp") return TPictureFormat::Bmp;
+    if (extension == "jpg" || extension == "jpeg") return TPictureFormat::Jpeg;
+    if (extension == "png") return TPictureFormat::Png;
+    return std::nullopt;
+}
+
+TPicture LoadPictureFile(const std::filesystem::path& path) {
+    const std::optional<TPictureFormat> format = PictureFormatOf(path);
+    if (!format) ThrowUnknownFormat(path);
+    const TBytes bytes = ReadFileBytes(path);
+    try {
+        TBitmap bitmap = Decode(*format, bytes);
+        if (bitmap.Empty()) return {};
+        return TPicture(std::move(bitmap));
+    } catch (const EDecodeError& error) {
+        ThrowForFile(error, path, *format);
+    }
+}
+
+void SaveBmpFile(const TBitmap& bitmap, const std::filesystem::path& path) {
+    WriteFileAtomically(path, EncodeBmp(bitmap));
+}
+
+void SaveJpegFile(const TBitmap& bitmap, const std::filesystem::path& path, int quality) {
+    WriteFileAtomically(path, EncodeJpeg(bitmap, quality));
+}
+
+void SavePngFile(const TBitmap& bitmap, const std::filesystem::path& path) {
+    WriteFileAtomically(path, EncodePng(bitmap));
+}
+
+} // namespace dotforge

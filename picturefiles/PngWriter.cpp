@@ -1,0 +1,115 @@
+// PNG encoding as 8-bit RGB, not interlaced. Every call into libpng goes through CallPngGuarded.
+
+#include "picturefiles/PictureCodecs.h"
+#include "picturefiles/PictureFiles.h"
+#include "picturefiles/PngErrors.h"
+
+#include <string>
+
+namespace dotforge {
+
+namespace {
+
+// On stereogram-like pictures (a random-dot strip repeated across each row) zlib level 3 with
+// libpng's adaptive filters gave files a sixth smaller than the default level 6, three times as
+// fast (bench/picturefiles).
+constexpr int kCompressionLevel = 3;
+
+// Plain data only: the steps below may be left by longjmp.
+struct TPngEncodeJob {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    TPngErrorState* errors = nullptr;
+    const TBitmap* bitmap = nullptr;
+    std::uint8_t* scanline = nullptr;
+    TBytes* out = nullptr;
+};
+
+TPngEncodeJob& JobOf(void* context) {
+    return *static_cast<TPngEncodeJob*>(context);
+}
+
+// Growing the output may fail; that must not throw through libpng.
+bool TryAppend(TBytes& bytes, const std::uint8_t* data, std::size_t length) noexcept {
+    try {
+        bytes.insert(bytes.end(), data, data + length);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void WriteToMemory(png_structp png, png_bytep data, std::size_t length) {
+    if (!TryAppend(*JobOf(png_get_io_ptr(png)).out, data, length)) png_error(png, "out of memory");
+}
+
+void FlushNothing(png_structp) {}
+
+void CreateStep(void* context) {
+    TPngEncodeJob& job = JobOf(context);
+    job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job.errors, RecordPngErrorAndJump,
+                                      DropPngWarning);
+    if (job.png) job.info = png_create_info_struct(job.png);
+}
+
+// Rows go to libpng as b, g, r (png_set_bgr); other formats are converted first.
+png_const_bytep BgrRow(const TBitmap& bitmap, int y, std::uint8_t* scanline) {
+    if (bitmap.Format() == TPixelFormat::pf24bit) return bitmap.Row(y).data();
+    std::uint8_t* out = scanline;
+    for (int x = 0; x < bitmap.Width(); ++x, out += 3) {
+        const TDibColor colour = bitmap.GetColor(x, y);
+        out[0] = colour.b;
+        out[1] = colour.g;
+        out[2] = colour.r;
+    }
+    return scanline;
+}
+
+void EncodeStep(void* context) {
+    TPngEncodeJob& job = JobOf(context);
+    const TBitmap& bitmap = *job.bitmap;
+    png_set_write_fn(job.png, &job, WriteToMemory, FlushNothing);
+    png_set_IHDR(job.png, job.info, static_cast<png_uint_32>(bitmap.Width()),
+                 static_cast<png_uint_32>(bitmap.Height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(job.png, kCompressionLevel);
+    png_write_info(job.png, job.info);
+    png_set_bgr(job.png);
+    for (int y = 0; y < bitmap.Height(); ++y)
+        png_write_row(job.png, BgrRow(bitmap, y, job.scanline));
+    png_write_end(job.png, job.info);
+}
+
+struct TPngEncoder {
+    TPngErrorState errors;
+    TPngEncodeJob job;
+
+    ~TPngEncoder() {
+        if (job.png) png_destroy_write_struct(&job.png, &job.info);
+    }
+
+    void Run(void (*step)(void*)) {
+        if (!CallPngGuarded(errors, step, &job))
+            throw EPictureFileError(std::string("PNG error: ") + errors.text, errors.text);
+    }
+};
+
+} // namespace
+
+TBytes EncodePng(const TBitmap& bitmap) {
+    if (bitmap.Empty()) throw EPictureFileError("A PNG file cannot hold an empty picture");
+    TPngEncoder encoder;
+    TBytes out;
+    TBytes scanline(static_cast<std::size_t>(bitmap.Width()) * 3);
+    TPngEncodeJob& job = encoder.job;
+    job.errors = &encoder.errors;
+    job.bitmap = &bitmap;
+    job.scanline = scanline.data();
+    job.out = &out;
+    encoder.Run(CreateStep);
+    if (!job.png || !job.info) throw std::bad_alloc();
+    encoder.Run(EncodeStep);
+    return out;
+}
+
+} // namespace dotforge

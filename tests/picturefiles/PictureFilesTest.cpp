@@ -1,0 +1,307 @@
+#include "picturefiles/PictureFiles.h"
+#include "tests/picturefiles/BmpBuilder.h"
+#include "tests/picturefiles/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+
+#include <jerror.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dotforge::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TNameCase {
+    const char* name;
+    std::optional<TPictureFormat> format;
+
+    friend void PrintTo(const TNameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PictureFormatTest : public ::testing::TestWithParam<TNameCase> {};
+
+TEST_P(PictureFormatTest, ComesFromTheExtensionAfterTheLastDot) {
+    EXPECT_EQ(PictureFormatOf(GetParam().name), GetParam().format);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PictureFormatTest,
+    ::testing::Values(
+        TNameCase{"depth.bmp", TPictureFormat::Bmp}, TNameCase{"DEPTH.BMP", TPictureFormat::Bmp},
+        TNameCase{"photo.Jpg", TPictureFormat::Jpeg}, TNameCase{"photo.JPEG", TPictureFormat::Jpeg},
+        TNameCase{"texture.png", TPictureFormat::Png},
+        TNameCase{"old.png.bmp", TPictureFormat::Bmp},
+        TNameCase{"pictures.bmp/noextension", std::nullopt}, TNameCase{"depth", std::nullopt},
+        TNameCase{"depth.", std::nullopt}, TNameCase{"icon.ico", std::nullopt},
+        TNameCase{"drawing.wmf", std::nullopt}, TNameCase{"drawing.emf", std::nullopt},
+        TNameCase{"photo.gif", std::nullopt}, TNameCase{"photo.jpg.txt", std::nullopt}));
+
+TBitmap Sample(int width = 5, int height = 4) {
+    TBitmap bitmap(width, height, TPixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap.SetColor(x, y, {std::uint8_t(40 * x), std::uint8_t(60 * y), std::uint8_t(200)});
+    return bitmap;
+}
+
+TBytes ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const fs::path& path, const TBytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+bool SamePixels(const TBitmap& a, const TBitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.GetColor(x, y) != b.GetColor(x, y)) return false;
+    return true;
+}
+
+TEST(PictureFilesTest, LosslessFormatsRoundTripExactly) {
+    TTempFolder folder;
+    const TBitmap original = Sample();
+    SaveBmpFile(original, folder / "round.BMP");
+    SavePngFile(original, folder / "round.Png");
+    for (const char* name : {"round.BMP", "round.Png"}) {
+        const TPicture loaded = LoadPictureFile(folder / name);
+        ASSERT_TRUE(loaded.HasBitmap()) << name;
+        EXPECT_TRUE(SamePixels(*loaded.Bitmap(), original)) << name;
+    }
+}
+
+TEST(PictureFilesTest, JpegRoundTripKeepsTheSize) {
+    TTempFolder folder;
+    SaveJpegFile(Sample(33, 17), folder / "round.jpeg", 80);
+    const TPicture loaded = LoadPictureFile(folder / "round.jpeg");
+    EXPECT_EQ(loaded.Width(), 33);
+    EXPECT_EQ(loaded.Height(), 17);
+}
+
+TEST(PictureFilesTest, BmpWriterWritesUncompressed24BitWhateverTheName) {
+    TTempFolder folder;
+    TBitmap indexed(3, 2, TPixelFormat::pf8bit);
+    indexed.Palette() = {{1, 2, 3}, {4, 5, 6}};
+    indexed.SetColor(1, 1, {4, 5, 6});
+    SaveBmpFile(indexed, folder / "result.jpg");
+    const TBytes file = ReadAll(folder / "result.jpg");
+    ASSERT_EQ(file.size(), 14u + 40u + 2 * 12u);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    EXPECT_EQ(file[28], 24); // bits per pixel
+    EXPECT_EQ(file[30], 0);  // no compression
+    fs::rename(folder / "result.jpg", folder / "result.bmp");
+    EXPECT_TRUE(SamePixels(*LoadPictureFile(folder / "result.bmp").Bitmap(), indexed));
+}
+
+TEST(PictureFilesTest, EmptyBitmapSavesAsAnEmptyBmpThatLoadsAsNoPicture) {
+    TTempFolder folder;
+    SaveBmpFile(TBitmap(), folder / "empty.bmp");
+    EXPECT_EQ(fs::file_size(folder / "empty.bmp"), 0u);
+    EXPECT_FALSE(LoadPictureFile(folder / "empty.bmp").HasBitmap());
+}
+
+enum class TErrorKind { Silent, Shown };
+
+struct TLoadError {
+    const char* name;
+    const char* fileName;
+    std::function<void(const fs::path&)> make; // null: the file does not exist
+    TErrorKind kind;
+    std::string message; // '*' stands for the file's path
+
+    friend void PrintTo(const TLoadError& c, std::ostream* os) { *os << c.name; }
+};
+
+class LoadErrorTest : public ::testing::TestWithParam<TLoadError> {};
+
+TEST_P(LoadErrorTest, ThrowsTheSystemMessage) {
+    const TLoadError& c = GetParam();
+    TTempFolder folder;
+    const fs::path path = folder / c.fileName;
+    if (c.make) c.make(path);
+    std::string expected = c.message;
+    if (const auto star = expected.find('*'); star != std::string::npos)
+        expected.replace(star, 1, path.string());
+    try {
+        LoadPictureFile(path);
+        FAIL() << "loaded";
+    } catch (const EInvalidGraphic& error) {
+        EXPECT_EQ(c.kind, TErrorKind::Silent) << error.what();
+        EXPECT_EQ(std::string(error.what()).substr(0, expected.size()), expected);
+        EXPECT_FALSE(error.Reason().empty());
+    } catch (const EPictureFileError& error) {
+        EXPECT_EQ(c.kind, TErrorKind::Shown) << error.what();
+        EXPECT_EQ(std::string(error.what()).substr(0, expected.size()), expected);
+        EXPECT_FALSE(error.Reason().empty());
+    }
+}
+
+auto Bytes(TBytes bytes) {
+    return [bytes](const fs::path& path) { WriteAll(path, bytes); };
+}
+
+TBytes BmpCutInsideColourTable() {
+    TBmpSpec spec{.width = 1, .height = 1, .bitCount = 8, .pixels = {0, 0, 0, 0}};
+    spec.palette.resize(256);
+    TBytes file = BuildBmp(spec);
+    file.resize(100);
+    return file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadErrorTest,
+    ::testing::Values(
+        TLoadError{"missing", "missing.bmp", nullptr, TErrorKind::Shown, "Cannot open file *"},
+        TLoadError{"folder", "folder.png", [](const fs::path& p) { fs::create_directory(p); },
+                   TErrorKind::Shown, "Cannot open file *"},
+        // A named pipe must be refused at once, not waited on until a writer comes.
+        TLoadError{"named_pipe", "pipe.bmp", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); },
+                   TErrorKind::Shown, "Cannot open file *"},
+        TLoadError{"unknown_extension", "depth.gif", Bytes({1, 2, 3}), TErrorKind::Silent,
+                   "* is not a picture file we read"},
+        TLoadError{"icon", "depth.ico", Bytes({0, 0, 1, 0}), TErrorKind::Silent,
+                   "* is not a picture file we read"},
+        TLoadError{"no_extension", "depth", nullptr, TErrorKind::Silent,
+                   "* is not a picture file we read"},
+        TLoadError{"invalid_bmp", "depth.bmp",
+                   Bytes({'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0}),
+                   TErrorKind::Silent, "* is not a valid BMP file: "},
+        TLoadError{"bmp_cut_in_colour_table", "depth.bmp", Bytes(BmpCutInsideColourTable()),
+                   TErrorKind::Shown, "Stream read error"},
+        TLoadError{"bmp_too_large", "depth.bmp",
+                   Bytes(BuildBmp({.width = 100000, .height = 100000, .bitCount = 24})),
+                   TErrorKind::Shown, "* is too large: "},
+        TLoadError{"jpeg_header_rejected", "depth.jpg", Bytes({'B', 'M', 0, 0}), TErrorKind::Silent,
+                   "* is not a valid JPEG file: JPEG error #"},
+        TLoadError{"empty_jpeg", "depth.JPG", Bytes({}), TErrorKind::Shown,
+                   "JPEG error #" + std::to_string(JERR_INPUT_EMPTY)},
+        TLoadError{"invalid_png", "depth.png", Bytes({0x89, 'P', 'N', 'G', 0, 0, 0, 0}),
+                   TErrorKind::Silent, "* is not a valid PNG file: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The message must not gain the folder's name, the reason or anything else.
+TEST(PictureFilesTest, StreamAndJpegErrorsAreExactlyTheSystemTexts) {
+    TTempFolder folder;
+    WriteAll(folder / "cut.bmp", BmpCutInsideColourTable());
+    WriteAll(folder / "empty.jpeg", {});
+    EXPECT_THROW(
+        {
+            try {
+                LoadPictureFile(folder / "cut.bmp");
+            } catch (const EPictureFileError& e) {
+                EXPECT_STREQ(e.what(), "Stream read error");
+                throw;
+            }
+        },
+        EPictureFileError);
+    try {
+        LoadPictureFile(folder / "empty.jpeg");
+    } catch (const EPictureFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "JPEG error #" + std::to_string(JERR_INPUT_EMPTY));
+    }
+}
+
+class SaveFailureTest : public ::testing::Test {
+  protected:
+    // Whatever the save did, the folder must hold exactly these files afterwards: no
+    // temporaries left behind.
+    void ExpectFolderHolds(std::vector<std::string> names) {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder_.Path()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(found, names);
+    }
+
+    TTempFolder folder_;
+    const TBytes old_{'o', 'l', 'd'};
+};
+
+TEST_F(SaveFailureTest, MissingFolderIsCannotCreate) {
+    const fs::path target = folder_ / "nowhere" / "result.bmp";
+    try {
+        SaveBmpFile(Sample(), target);
+        FAIL() << "saved";
+    } catch (const EPictureFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + target.string());
+    }
+    ExpectFolderHolds({});
+}
+
+TEST_F(SaveFailureTest, FolderInTheWayIsCannotCreate) {
+    fs::create_directory(folder_ / "result.png");
+    EXPECT_THROW(SavePngFile(Sample(), folder_ / "result.png"), EPictureFileError);
+    EXPECT_TRUE(fs::is_directory(folder_ / "result.png"));
+    ExpectFolderHolds({"result.png"});
+}
+
+TEST_F(SaveFailureTest, EncoderFailureKeepsTheOldFile) {
+    WriteAll(folder_ / "result.png", old_);
+    EXPECT_THROW(SavePngFile(TBitmap(), folder_ / "result.png"), EPictureFileError);
+    EXPECT_EQ(ReadAll(folder_ / "result.png"), old_);
+    ExpectFolderHolds({"result.png"});
+}
+
+// A file-size limit makes the write fail part-way, as a full disk would.
+TEST_F(SaveFailureTest, WriteFailurePartWayKeepsTheOldFile) {
+    WriteAll(folder_ / "result.bmp", old_);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    try {
+        SaveBmpFile(Sample(200, 200), folder_ / "result.bmp");
+        ADD_FAILURE() << "saved";
+    } catch (const EPictureFileError& e) {
+        EXPECT_STREQ(e.what(), "Stream write error");
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadAll(folder_ / "result.bmp"), old_);
+    ExpectFolderHolds({"result.bmp"});
+}
+
+TEST_F(SaveFailureTest, ReadOnlyFileIsCannotCreate) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    WriteAll(folder_ / "result.bmp", old_);
+    fs::permissions(folder_ / "result.bmp", fs::perms::owner_read);
+    EXPECT_THROW(SaveBmpFile(Sample(), folder_ / "result.bmp"), EPictureFileError);
+    EXPECT_EQ(ReadAll(folder_ / "result.bmp"), old_);
+}
+
+TEST_F(SaveFailureTest, ReplacedFileKeepsItsPermissions) {
+    WriteAll(folder_ / "result.jpg", old_);
+    fs::permissions(folder_ / "result.jpg",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    SaveJpegFile(Sample(), folder_ / "result.jpg", 60);
+    EXPECT_EQ(fs::status(folder_ / "result.jpg").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_NE(ReadAll(folder_ / "result.jpg"), old_);
+}
+
+TEST_F(SaveFailureTest, SavingThroughALinkReplacesItsTarget) {
+    WriteAll(folder_ / "real.bmp", old_);
+    fs::create_symlink("real.bmp", folder_ / "link.bmp");
+    SaveBmpFile(Sample(), folder_ / "link.bmp");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.bmp"));
+    EXPECT_TRUE(SamePixels(*LoadPictureFile(folder_ / "real.bmp").Bitmap(), Sample()));
+}
+
+} // namespace
+} // namespace dotforge::testing

@@ -1,0 +1,199 @@
+#include "picturefiles/PictureCodecs.h"
+#include "tests/picturefiles/LibraryWriters.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+namespace dotforge::testing {
+namespace {
+
+struct TPngInput {
+    const char* name;
+    TPngSpec spec;
+    std::vector<TDibColor> expected; // the first row, left to right
+
+    friend void PrintTo(const TPngInput& c, std::ostream* os) { *os << c.name; }
+};
+
+class PngInputTest : public ::testing::TestWithParam<TPngInput> {};
+
+TEST_P(PngInputTest, LoadsAsEightBitColour) {
+    const TPngInput& input = GetParam();
+    const TBitmap bitmap = DecodePng(WriteTestPng(input.spec));
+    ASSERT_EQ(bitmap.Format(), TPixelFormat::pf24bit);
+    ASSERT_EQ(bitmap.Width(), input.spec.width);
+    ASSERT_EQ(bitmap.Height(), input.spec.height);
+    for (int x = 0; x < bitmap.Width(); ++x)
+        EXPECT_EQ(bitmap.GetColor(x, 0), input.expected[x]) << "pixel " << x;
+}
+
+constexpr int kGrey = PNG_COLOR_TYPE_GRAY;
+constexpr int kGreyAlpha = PNG_COLOR_TYPE_GRAY_ALPHA;
+constexpr int kRgb = PNG_COLOR_TYPE_RGB;
+constexpr int kRgba = PNG_COLOR_TYPE_RGB_ALPHA;
+constexpr int kPalette = PNG_COLOR_TYPE_PALETTE;
+
+TDibColor Grey(std::uint8_t v) {
+    return {v, v, v};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PngInputTest,
+    ::testing::Values(
+        TPngInput{
+            "grey_1bit",
+            {.width = 3, .height = 1, .colourType = kGrey, .bitDepth = 1, .rows = {{0b10100000}}},
+            {Grey(255), Grey(0), Grey(255)}},
+        TPngInput{
+            "grey_2bit",
+            {.width = 4, .height = 1, .colourType = kGrey, .bitDepth = 2, .rows = {{0b00011011}}},
+            {Grey(0), Grey(85), Grey(170), Grey(255)}},
+        TPngInput{"grey_4bit",
+                  {.width = 2, .height = 1, .colourType = kGrey, .bitDepth = 4, .rows = {{0xF8}}},
+                  {Grey(255), Grey(136)}},
+        TPngInput{"grey_8bit",
+                  {.width = 2, .height = 1, .colourType = kGrey, .rows = {{7, 200}}},
+                  {Grey(7), Grey(200)}},
+        // 16-bit samples are scaled, not truncated: 0x10FF is nearer 0x1111 than 0x1010.
+        TPngInput{"grey_16bit",
+                  {.width = 2,
+                   .height = 1,
+                   .colourType = kGrey,
+                   .bitDepth = 16,
+                   .rows = {{0xFF, 0xFF, 0x10, 0xFF}}},
+                  {Grey(255), Grey(0x11)}},
+        // Alpha is dropped, not composed: a transparent pixel keeps its colour.
+        TPngInput{"grey_alpha",
+                  {.width = 2, .height = 1, .colourType = kGreyAlpha, .rows = {{90, 0, 180, 255}}},
+                  {Grey(90), Grey(180)}},
+        TPngInput{
+            "rgb_8bit",
+            {.width = 2, .height = 1, .colourType = kRgb, .rows = {{10, 20, 30, 200, 150, 100}}},
+            {{30, 20, 10}, {100, 150, 200}}},
+        TPngInput{"rgb_16bit",
+                  {.width = 1,
+                   .height = 1,
+                   .colourType = kRgb,
+                   .bitDepth = 16,
+                   .rows = {{0xFF, 0xFF, 0x00, 0x00, 0x12, 0x34}}},
+                  {{0x12, 0x00, 0xFF}}},
+        TPngInput{"rgba_8bit",
+                  {.width = 2,
+                   .height = 1,
+                   .colourType = kRgba,
+                   .rows = {{10, 20, 30, 0, 200, 150, 100, 128}}},
+                  {{30, 20, 10}, {100, 150, 200}}},
+        TPngInput{"rgba_16bit",
+                  {.width = 1,
+                   .height = 1,
+                   .colourType = kRgba,
+                   .bitDepth = 16,
+                   .rows = {{0, 0, 0xFF, 0xFF, 0x40, 0x40, 0, 0}}},
+                  {{0x40, 0xFF, 0}}},
+        TPngInput{"palette_with_transparency",
+                  {.width = 3,
+                   .height = 1,
+                   .colourType = kPalette,
+                   .palette = {{1, 2, 3}, {200, 100, 50}},
+                   .paletteAlpha = {0, 128},
+                   .rows = {{1, 0, 1}}},
+                  {{200, 100, 50}, {1, 2, 3}, {200, 100, 50}}},
+        TPngInput{"palette_2bit",
+                  {.width = 3,
+                   .height = 1,
+                   .colourType = kPalette,
+                   .bitDepth = 2,
+                   .palette = {{0, 0, 0}, {9, 8, 7}, {0, 0, 0}, {255, 0, 255}},
+                   .rows = {{0b01110000}}},
+                  {{9, 8, 7}, {255, 0, 255}, {0, 0, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A picture big enough for every Adam7 pass, with no two neighbours alike.
+TPngSpec Checkered(bool interlaced) {
+    TPngSpec spec{.width = 13, .height = 11, .colourType = kRgb, .interlaced = interlaced};
+    for (int y = 0; y < spec.height; ++y) {
+        spec.rows.emplace_back();
+        for (int x = 0; x < spec.width; ++x)
+            spec.rows.back().insert(
+                spec.rows.back().end(),
+                {std::uint8_t(x * 19), std::uint8_t(y * 23), std::uint8_t(x ^ y)});
+    }
+    return spec;
+}
+
+TEST(PngTest, InterlacedLoadsLikePlain) {
+    const TBitmap plain = DecodePng(WriteTestPng(Checkered(false)));
+    const TBitmap interlaced = DecodePng(WriteTestPng(Checkered(true)));
+    for (int y = 0; y < plain.Height(); ++y)
+        for (int x = 0; x < plain.Width(); ++x)
+            ASSERT_EQ(interlaced.GetColor(x, y), plain.GetColor(x, y)) << x << "," << y;
+    EXPECT_EQ(plain.GetColor(12, 10), (TDibColor{12 ^ 10, 230, 228}));
+}
+
+TEST(PngTest, RoundTripIsExactForEveryPixelFormat) {
+    for (TPixelFormat format : {TPixelFormat::pf1bit, TPixelFormat::pf8bit, TPixelFormat::pf15bit,
+                                TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+        TBitmap bitmap(7, 5, format);
+        bitmap.Palette() = {{0, 0, 0}, {40, 80, 160}};
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                bitmap.SetColor(x, y, (x + y) % 2 ? TDibColor{40, 80, 160} : TDibColor{0, 0, 0});
+        const TBitmap decoded = DecodePng(EncodePng(bitmap));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                ASSERT_EQ(decoded.GetColor(x, y), bitmap.GetColor(x, y))
+                    << "format " << int(format) << " pixel " << x << "," << y;
+    }
+}
+
+TEST(PngTest, EmptyPictureIsRefused) {
+    EXPECT_THROW(EncodePng(TBitmap()), EPictureFileError);
+}
+
+struct TBadPng {
+    const char* name;
+    std::function<TBytes()> bytes;
+    TDecodeFailure failure;
+
+    friend void PrintTo(const TBadPng& c, std::ostream* os) { *os << c.name; }
+};
+
+TBytes CutPixels() {
+    TBytes file = WriteTestPng(Checkered(false));
+    file.resize(file.size() - 40);
+    return file;
+}
+
+class PngRejectTest : public ::testing::TestWithParam<TBadPng> {};
+
+TEST_P(PngRejectTest, FailsWithItsReason) {
+    try {
+        DecodePng(GetParam().bytes());
+        FAIL() << "decoded";
+    } catch (const EDecodeError& error) {
+        EXPECT_EQ(error.Failure(), GetParam().failure) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PngRejectTest,
+    ::testing::Values(TBadPng{"empty", [] { return TBytes{}; }, TDecodeFailure::NotValid},
+                      TBadPng{"not_a_png", [] { return TBytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}; },
+                              TDecodeFailure::NotValid},
+                      TBadPng{"header_crc_wrong",
+                              [] {
+                                  auto b = PngHeaderOnly(2, 2);
+                                  b[29] ^= 1;
+                                  return b;
+                              },
+                              TDecodeFailure::NotValid},
+                      TBadPng{"pixels_cut_short", CutPixels, TDecodeFailure::PngData},
+                      TBadPng{"side_too_long", [] { return PngHeaderOnly(70000, 1); },
+                              TDecodeFailure::TooLarge},
+                      TBadPng{"too_many_pixels", [] { return PngHeaderOnly(20000, 20000); },
+                              TDecodeFailure::TooLarge}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace dotforge::testing
