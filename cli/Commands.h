@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cli/Options.h"
+
+namespace dotforge::cli {
+
+// Each returns the exit status of a successful run and throws on failure: EUsageError for a
+// command line that cannot work, anything else for a failed run.
+int RunRender(const TRenderOptions& options, const TSettingOptions& settings);
+int RunGeometry(const TPictureOptions& pictures, const TSettingOptions& settings);
+
+} // namespace dotforge::cli

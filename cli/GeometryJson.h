@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/Stereogram.h"
+
+#include <string>
+
+namespace dotforge::cli {
+
+// The engine's settings and derived geometry as one JSON object, one key a line. Doubles are
+// written in their shortest form that reads back to the same bits.
+std::string GeometryJson(const TStereogram& engine);
+
+} // namespace dotforge::cli

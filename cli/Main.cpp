@@ -1,0 +1,102 @@
+// dotforge-cli: renders stereograms and prints their geometry from the command line.
+// Exit status: 0 done, 1 the run failed, 2 the command line is wrong.
+
+#include "cli/CliErrors.h"
+#include "cli/Commands.h"
+#include "cli/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <new>
+
+namespace {
+
+using namespace dotforge::cli;
+
+constexpr const char* kProgram = "dotforge-cli";
+
+constexpr const char* kUsage =
+    "usage: dotforge-cli render -d DEPTH [-t TEXTURE] -o OUTPUT [settings] [--seed N] "
+    "[--quality Q] [--quiet]\n"
+    "       dotforge-cli geometry [-d DEPTH] [-t TEXTURE] [settings]\n"
+    "Run 'dotforge-cli --help' for the settings with their units and ranges.\n";
+
+constexpr const char* kFooter =
+    "Settings not given keep the engine's initial values; values beyond a\n"
+    "setting's range are clamped as the engine does.\n"
+    "\n"
+    "Examples:\n"
+    "  dotforge-cli render -d samples/pyramid.png -o pyramid.png\n"
+    "  dotforge-cli render --kind textured --oversampling 4 \\\n"
+    "      -d samples/torus.png -t samples/stone.png -o torus.png\n"
+    "  dotforge-cli geometry --dpi 100 --max-depth 10\n"
+    "\n"
+    "Exit status: 0 done, 1 the run failed, 2 the command line is wrong.";
+
+struct TCommandLine {
+    CLI::App app{"Makes autostereograms: pictures that show a 3D shape when you look through "
+                 "them.",
+                 kProgram};
+    TSettingOptions settings;
+    TRenderOptions render;
+    TPictureOptions geometryPictures;
+    CLI::App* renderCommand = nullptr;
+    CLI::App* geometryCommand = nullptr;
+
+    TCommandLine() {
+        app.require_subcommand(1);
+        app.get_formatter()->column_width(30);
+        // The settings belong to the program, so that they are listed once and may stand
+        // before or after the command's name.
+        AddSettingOptions(app, settings);
+        renderCommand = app.add_subcommand("render", "Render a stereogram into a picture file");
+        renderCommand->fallthrough();
+        AddRenderOptions(*renderCommand, render);
+        geometryCommand = app.add_subcommand(
+            "geometry", "Print the settings and the viewing geometry derived from them as JSON");
+        geometryCommand->fallthrough();
+        AddPictureOptions(*geometryCommand, geometryPictures, false);
+        app.footer(kFooter);
+    }
+
+    int Run() {
+        if (renderCommand->parsed()) return RunRender(render, settings);
+        return RunGeometry(geometryPictures, settings);
+    }
+};
+
+int UsageError(const std::string& message) {
+    std::cerr << kProgram << ": error: " << message << '\n' << kUsage;
+    return 2;
+}
+
+int Failure(const std::string& message) {
+    std::cerr << kProgram << ": error: " << message << '\n';
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TCommandLine commandLine;
+    try {
+        commandLine.app.parse(argc, argv);
+    } catch (const CLI::Success&) {
+        // Every help request shows the whole help: the commands share their settings.
+        std::cout << commandLine.app.get_formatter()->make_help(&commandLine.app, kProgram,
+                                                                CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        return UsageError(error.what());
+    }
+    try {
+        return commandLine.Run();
+    } catch (const EUsageError& error) {
+        return UsageError(error.what());
+    } catch (const std::bad_alloc&) {
+        return Failure("Out of memory");
+    } catch (const std::exception& error) {
+        return Failure(error.what());
+    }
+}

@@ -1,0 +1,56 @@
+#include "cli/PictureIo.h"
+
+#include <stdexcept>
+
+namespace dotforge::cli {
+namespace {
+
+// The picture-file messages sometimes name the file and sometimes are fixed texts ("Stream read
+// error"); the user always learns which file it was and why.
+std::string Describe(const EPictureFileError& error, const std::string& role,
+                     const std::string& path) {
+    const std::string message = error.what();
+    std::string text =
+        role + (message.find(path) == std::string::npos ? " " + path : "") + ": " + message;
+    if (message.find(error.Reason()) == std::string::npos) text += " (" + error.Reason() + ")";
+    return text;
+}
+
+TPicture Load(const std::string& path, const std::string& role) {
+    try {
+        return LoadPictureFile(path);
+    } catch (const EPictureFileError& error) {
+        throw std::runtime_error(Describe(error, "cannot read " + role, path));
+    }
+}
+
+} // namespace
+
+void LoadPictures(TStereogram& engine, const TPictureOptions& pictures) {
+    const TPicture depth = pictures.depth.empty() ? TPicture() : Load(pictures.depth, "depth map");
+    const TPicture texture =
+        pictures.texture.empty() ? TPicture() : Load(pictures.texture, "texture");
+    if (!pictures.depth.empty()) engine.SetDepthMap(depth);
+    if (!pictures.texture.empty()) engine.SetMaskMap(texture);
+}
+
+void SavePicture(const TBitmap& bitmap, const std::string& path, TPictureFormat format,
+                 int quality) {
+    try {
+        switch (format) {
+        case TPictureFormat::Bmp:
+            SaveBmpFile(bitmap, path);
+            return;
+        case TPictureFormat::Jpeg:
+            SaveJpegFile(bitmap, path, quality);
+            return;
+        case TPictureFormat::Png:
+            SavePngFile(bitmap, path);
+            return;
+        }
+    } catch (const EPictureFileError& error) {
+        throw std::runtime_error(Describe(error, "cannot write output", path));
+    }
+}
+
+} // namespace dotforge::cli

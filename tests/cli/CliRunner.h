@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dotforge::clitest {
+
+struct TRunResult {
+    int status = -1; // the exit status; -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs the built dotforge-cli with these arguments, its output captured through files in
+// `scratch`, and waits for it. stderr is a file, never a terminal, as in a script.
+TRunResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& scratch);
+
+std::filesystem::path SamplePath(const std::string& name);
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// A fresh folder for one test, removed with everything in it afterwards.
+class TTempDir {
+  public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+} // namespace dotforge::clitest

@@ -1,0 +1,159 @@
+// A render of every kind, checked against the engine itself: the command line must write the
+// settings in the engine's order, seed the run as asked and save the picture losslessly.
+
+#include "CliRunner.h"
+
+#include "engine/Stereogram.h"
+#include "picturefiles/PictureFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace dotforge::clitest {
+namespace {
+
+constexpr std::uint32_t kSeed = 20240611;
+
+struct TKindCase {
+    const char* name;
+    std::vector<std::string> args; // besides -d, -t, -o and --seed
+    const char* depth;
+    const char* texture; // empty for none
+    std::function<void(TStereogram&)> configure;
+};
+
+// Names the case in failure reports instead of dumping its bytes.
+void PrintTo(const TKindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string PrintKind(const ::testing::TestParamInfo<TKindCase>& info) {
+    return info.param.name;
+}
+
+void ExpectSamePixels(const TBitmap& expected, const TBitmap& actual) {
+    ASSERT_EQ(expected.Width(), actual.Width());
+    ASSERT_EQ(expected.Height(), actual.Height());
+    for (int y = 0; y < expected.Height(); ++y)
+        for (int x = 0; x < expected.Width(); ++x) {
+            const TDibColor e = expected.GetColor(x, y);
+            const TDibColor a = actual.GetColor(x, y);
+            ASSERT_TRUE(e.r == a.r && e.g == a.g && e.b == a.b)
+                << "first difference at (" << x << ", " << y << ")";
+        }
+}
+
+class RenderEveryKind : public ::testing::TestWithParam<TKindCase> {};
+
+TEST_P(RenderEveryKind, IsReproducibleAndShowsWhatTheEngineRenders) {
+    const TKindCase& c = GetParam();
+    TTempDir dir;
+    std::vector<std::string> args{"render", "-d", SamplePath(c.depth).string(), "--seed",
+                                  std::to_string(kSeed)};
+    if (*c.texture) args.insert(args.end(), {"-t", SamplePath(c.texture).string()});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+
+    for (const char* name : {"first.png", "second.png"}) {
+        std::vector<std::string> run = args;
+        run.insert(run.end(), {"-o", (dir / name).string()});
+        const TRunResult result = RunCli(run, dir.Path());
+        ASSERT_EQ(result.status, 0) << result.err;
+        // No progress bar and no chatter when stderr is not a terminal.
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(ReadFile(dir / "first.png"), ReadFile(dir / "second.png"));
+
+    TStereogram engine;
+    engine.SetDepthMap(LoadPictureFile(SamplePath(c.depth)));
+    if (*c.texture) engine.SetMaskMap(LoadPictureFile(SamplePath(c.texture)));
+    c.configure(engine);
+    engine.SetFixedSeed(kSeed);
+    engine.Generate();
+    ExpectSamePixels(*engine.ResultPicture().Bitmap(),
+                     *LoadPictureFile(dir / "first.png").Bitmap());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RenderEveryKind,
+    ::testing::Values(
+        TKindCase{"FastRandomDot",
+                  {"--kind", "fast-random-dot", "--blur", "light", "--dot-color", "rgb"},
+                  "pyramid.png",
+                  "",
+                  [](TStereogram& e) {
+                      e.SetStereoType(sgtFastRandomDot);
+                      e.SetBlur(blurLight);
+                      e.SetRandomDotColor(dctRGB);
+                  }},
+        TKindCase{"RandomDotTextured",
+                  {"--kind", "random-dot-textured", "--dot-intensity", "30", "--oversampling", "4"},
+                  "sphere.png",
+                  "",
+                  [](TStereogram& e) {
+                      e.SetStereoType(sgtRandomDotTextured);
+                      e.SetDotIntensity(30);
+                      e.SetOversampling(4);
+                  }},
+        // The DPI comes after the oversampling and before the size, as in the main window.
+        TKindCase{"Textured",
+                  {"--kind", "textured", "--oversampling", "3", "--dpi", "80", "--width", "700"},
+                  "torus.png",
+                  "stone.png",
+                  [](TStereogram& e) {
+                      e.SetStereoType(sgtTextured);
+                      e.SetOversampling(3);
+                      e.SetDPI(80);
+                      e.SetWidth(700);
+                  }},
+        TKindCase{"ColoredDot",
+                  {"--kind", "colored-dot", "--max-depth", "12.5"},
+                  "sphere.png",
+                  "sphere-colors.png",
+                  [](TStereogram& e) {
+                      e.SetStereoType(sgtColoredDot);
+                      e.SetMax3Ddepth(12.5);
+                  }}),
+    PrintKind);
+
+bool StartsWith(const std::string& bytes, const std::string& magic) {
+    return bytes.compare(0, magic.size(), magic) == 0;
+}
+
+TEST(RenderOutput, FormatFollowsTheExtensionAndJpegTakesTheQuality) {
+    TTempDir dir;
+    auto render = [&](const std::string& name, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"render",
+                                      "-d",
+                                      SamplePath("lettering.png").string(),
+                                      "--seed",
+                                      "7",
+                                      "-o",
+                                      (dir / name).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const TRunResult result = RunCli(args, dir.Path());
+        EXPECT_EQ(result.status, 0) << result.err;
+        return ReadFile(dir / name);
+    };
+    const std::string png = render("out.png");
+    const std::string bmp = render("out.BMP");
+    const std::string fine = render("fine.jpg", {"--quality", "95"});
+    const std::string coarse = render("coarse.jpeg", {"--quality", "10"});
+    const std::string usual = render("usual.jpg");
+
+    EXPECT_TRUE(StartsWith(png, "\x89PNG"));
+    EXPECT_TRUE(StartsWith(bmp, "BM"));
+    EXPECT_TRUE(StartsWith(fine, "\xFF\xD8\xFF"));
+    EXPECT_TRUE(StartsWith(coarse, "\xFF\xD8\xFF"));
+    EXPECT_LT(coarse.size(), fine.size());
+    EXPECT_EQ(usual, render("eighty.jpg", {"--quality", "80"}));
+    ExpectSamePixels(*LoadPictureFile(dir / "out.png").Bitmap(),
+                     *LoadPictureFile(dir / "out.BMP").Bitmap());
+}
+
+} // namespace
+} // namespace dotforge::clitest
