@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Errors.h"
 #include "engine/Stereogram.h"
 #include "pixelbuffer/Picture.h"
 
@@ -7,8 +8,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace dotforge::testing {
+
+// The message of the engine error that Generate raised, or "" when it ran.
+inline std::string GenerateError(TStereogram& engine) {
+    try {
+        engine.Generate();
+    } catch (const EStereogramError& e) {
+        return e.what();
+    }
+    return "";
+}
 
 // A depth (or mask) picture of one colour.
 inline TPicture SolidPicture(int width, int height, TDibColor colour) {

@@ -10,16 +10,8 @@
 namespace dotforge {
 namespace {
 
+using testing::GenerateError;
 using testing::GreyPicture;
-
-std::string GenerateError(TStereogram& engine) {
-    try {
-        engine.Generate();
-    } catch (const EStereogramError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 TEST(Generate, ValidationMessagesComeInOrderAndChangeNothing) {
     struct Case {

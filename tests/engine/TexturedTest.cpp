@@ -14,6 +14,7 @@ namespace dotforge {
 namespace {
 
 using testing::CoordinatePicture;
+using testing::GenerateError;
 using testing::GreyPicture;
 using testing::PaintedPicture;
 using testing::PixelOf;
@@ -338,15 +339,6 @@ TEST(TexturedRow, DrawsPerRun) {
         engine.Generate();
         EXPECT_EQ(engine.Random().Seed(), SeedAfter(99, c.draws)) << c.name;
     }
-}
-
-std::string GenerateError(TStereogram& engine) {
-    try {
-        engine.Generate();
-    } catch (const EStereogramError& e) {
-        return e.what();
-    }
-    return "";
 }
 
 TEST(TexturedRow, UnusablePatternsAreRefusedBeforeRendering) {
