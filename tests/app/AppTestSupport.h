@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/Application.h"
+#include "app/SystemParameters.h"
+#include "pixelbuffer/Picture.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace dotforge::testing {
+
+// Collects what the error display would show, for as long as it lives.
+class TRecordedErrors {
+  public:
+    TRecordedErrors()
+        : previous_(SetErrorDisplay([this](const QString& message) { Messages.append(message); })) {
+    }
+    ~TRecordedErrors() { SetErrorDisplay(std::move(previous_)); }
+    TRecordedErrors(const TRecordedErrors&) = delete;
+    TRecordedErrors& operator=(const TRecordedErrors&) = delete;
+
+    QStringList Messages;
+
+  private:
+    TErrorDisplay previous_;
+};
+
+// A drag-full-windows setting that remembers every value written to it.
+class TRecordingSystemParameters : public TSystemParameters {
+  public:
+    explicit TRecordingSystemParameters(int initial) : value_(initial) {}
+
+    int DragFullWindows() const override { return value_; }
+    void SetDragFullWindows(int value) override {
+        value_ = value;
+        Written.push_back(value);
+    }
+
+    std::vector<int> Written;
+
+  private:
+    int value_;
+};
+
+// A 24-bit picture in which no two neighbouring pixels are alike.
+inline TPicture PatternPicture(int width, int height) {
+    TBitmap bitmap(width, height, TPixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap.SetColor(x, y,
+                            TDibColor{static_cast<std::uint8_t>(x * 7),
+                                      static_cast<std::uint8_t>(y * 11),
+                                      static_cast<std::uint8_t>((x + y) * 5)});
+    return TPicture(std::move(bitmap));
+}
+
+} // namespace dotforge::testing

@@ -1,0 +1,376 @@
+// The main window's pictures and runs: loading through the open-picture dialog, "Generar", the
+// gauge, and the result window, driven through the real widgets.
+
+#include "AppTestSupport.h"
+
+#include "app/Controls.h"
+#include "app/FileDialogs.h"
+#include "app/Gauge.h"
+#include "app/ImageBox.h"
+#include "app/MainWindow.h"
+#include "app/RadioGroup.h"
+#include "app/ResultWindow.h"
+#include "app/SamplesFolder.h"
+#include "app/StartUp.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace dotforge;
+using namespace dotforge::testing;
+
+namespace {
+
+QString Sample(const char* name) {
+    return QStringLiteral(DOTFORGE_SAMPLES_DIR "/") + QString::fromLatin1(name);
+}
+
+// The dialog "chooses" the file; an empty name cancels it.
+void ChooseInDialog(TOpenPictureDialog* dialog, const QString& fileName) {
+    dialog->SetRunner([fileName](TFileDialog& run) {
+        if (fileName.isEmpty()) return false;
+        run.SetFileName(fileName);
+        return true;
+    });
+}
+
+void WriteFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+QStringList ListedFiles(QFileSystemModel* model, const QString& folder) {
+    QStringList names;
+    const QModelIndex root = model->index(folder);
+    for (int row = 0; row < model->rowCount(root); ++row)
+        names.append(model->index(row, 0, root).data().toString());
+    names.sort();
+    return names;
+}
+
+// On the item's circle: a radio button takes clicks on its circle and text only.
+void ClickItem(TRadioGroup* group, int item) {
+    QRadioButton* button = group->Buttons().at(item);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+bool Previewed(const QFileDialog* dialog) {
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (!label->pixmap().isNull()) return true;
+    return false;
+}
+
+bool SameBitmaps(const TPicture& a, const TPicture& b) {
+    if (!a.HasBitmap() || !b.HasBitmap() || a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const TDibColor p = a.Bitmap()->GetColor(x, y);
+            const TDibColor q = b.Bitmap()->GetColor(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) return false;
+        }
+    return true;
+}
+
+} // namespace
+
+class MainWindowRunTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void loadingAPicture_data();
+    void loadingAPicture();
+    void openDialogShowsPicturesInAnyCase();
+    void generarRefused_data();
+    void generarRefused();
+    void gaugeMovesInStepsOfMoreThan3_data();
+    void gaugeMovesInStepsOfMoreThan3();
+    void fullRunFromSampleFiles();
+
+  private:
+    QList<QWidget*> LockedControls() const;
+
+    std::unique_ptr<TRecordingSystemParameters> parameters_;
+    std::unique_ptr<TRecordedErrors> errors_;
+    TDesktop desktop_;
+    TForm1* form_ = nullptr;
+};
+
+void MainWindowRunTest::init() {
+    parameters_ = std::make_unique<TRecordingSystemParameters>(1);
+    errors_ = std::make_unique<TRecordedErrors>();
+    desktop_ = CreateWindows(*parameters_);
+    form_ = desktop_.Form1.get();
+    ShowMainWindow(*form_);
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+}
+
+void MainWindowRunTest::cleanup() {
+    desktop_ = {};
+    errors_.reset();
+    parameters_.reset();
+}
+
+QList<QWidget*> MainWindowRunTest::LockedControls() const {
+    return {form_->RadioGroup1, form_->RadioGroup2, form_->RadioGroup3, form_->RadioGroup4,
+            form_->TrackBar1,   form_->Edit1,       form_->Edit2,       form_->Edit3,
+            form_->Edit4,       form_->Edit5,       form_->Edit6,       form_->Edit7,
+            form_->Image2,      form_->Image3,      form_->Button1};
+}
+
+void MainWindowRunTest::loadingAPicture_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("loaded"); // "file", or "before" when the box keeps its picture
+    QTest::addColumn<QString>("error");  // the start of the message shown
+    QTest::addRow("depth sample") << "Image2" << Sample("torus.png") << "file"
+                                  << "";
+    QTest::addRow("texture sample") << "Image3" << Sample("stone.png") << "file"
+                                    << "";
+    QTest::addRow("cancelled") << "Image2"
+                               << ""
+                               << "before"
+                               << "";
+    QTest::addRow("unknown extension") << "Image3"
+                                       << "{dir}/notes.txt"
+                                       << "before"
+                                       << "";
+    QTest::addRow("not a picture") << "Image2"
+                                   << "{dir}/notes.png"
+                                   << "before"
+                                   << "";
+    QTest::addRow("missing file") << "Image2"
+                                  << "{dir}/missing.png"
+                                  << "before"
+                                  << "Cannot open file";
+}
+
+void MainWindowRunTest::loadingAPicture() {
+    QFETCH(QString, box);
+    QFETCH(QString, file);
+    QFETCH(QString, loaded);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    WriteFile(folder.filePath(QStringLiteral("notes.txt")), "not a picture");
+    WriteFile(folder.filePath(QStringLiteral("notes.png")), "not a picture");
+    file.replace(QStringLiteral("{dir}"), folder.path());
+    auto* image = form_->findChild<TImage*>(box);
+    const bool depth = image == form_->Image2;
+    // A picture in the box that the engine has not seen yet, wider and taller than the output.
+    const TPicture before = PatternPicture(900, 500);
+    image->SetPicture(before);
+    form_->Edit2->setText(QStringLiteral("junk"));
+    ChooseInDialog(form_->OpenDialog1, file);
+
+    QTest::mouseClick(image, Qt::LeftButton);
+    const TStereogram& engine = form_->Stereogram1;
+    const TPicture& handedOver = depth ? engine.DepthMap() : engine.MaskMap();
+    if (!error.isEmpty()) {
+        // The engine is not given the box's picture and the settings are not shown again.
+        QCOMPARE(errors_->Messages.size(), 1);
+        QVERIFY2(errors_->Messages[0].startsWith(error), qPrintable(errors_->Messages[0]));
+        QVERIFY(!handedOver.HasBitmap());
+        QCOMPARE(form_->Edit2->text(), QStringLiteral("junk"));
+        return;
+    }
+    QCOMPARE(errors_->Messages, QStringList());
+    if (loaded == QLatin1String("before"))
+        QCOMPARE(image->Picture().Bitmap(), before.Bitmap());
+    else
+        QCOMPARE(QSize(image->Picture().Width(), image->Picture().Height()),
+                 depth ? QSize(640, 480) : QSize(80, 80));
+    QCOMPARE(handedOver.Bitmap(), image->Picture().Bitmap());
+    QCOMPARE(form_->Edit2->text(), QStringLiteral("14"));
+    if (depth && loaded == QLatin1String("before")) {
+        // The output grows to hold the depth picture; the fields keep what the user typed.
+        QCOMPARE(QSize(engine.Width(), engine.Height()), QSize(900, 500));
+        QCOMPARE(form_->Edit6->text(), QStringLiteral("640"));
+        QCOMPARE(form_->Edit7->text(), QStringLiteral("480"));
+    }
+}
+
+// Guards against a case-sensitive filter hiding "photo.jpg" behind "*.JPG".
+void MainWindowRunTest::openDialogShowsPicturesInAnyCase() {
+    QTemporaryDir folder;
+    for (const char* name : {"a.bmp", "B.BMP", "c.Jpg", "d.jpeg", "e.PNG", "f.txt"})
+        WriteFile(folder.filePath(QString::fromLatin1(name)), "x");
+    QString startFolder;
+    QStringList filters;
+    QString selectedFilter;
+    QStringList allPictures;
+    QStringList classic;
+    bool previewShown = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        // Closed also when a check fails, so that the test goes on.
+        const auto close = qScopeGuard([dialog] { dialog->reject(); });
+        startFolder = dialog->directory().absolutePath();
+        filters = dialog->nameFilters();
+        selectedFilter = dialog->selectedNameFilter();
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        QVERIFY(model);
+        dialog->setDirectory(folder.path());
+        QTRY_COMPARE(ListedFiles(model, folder.path()).size(), 5);
+        allPictures = ListedFiles(model, folder.path());
+        dialog->selectNameFilter(filters.value(0));
+        QTRY_COMPARE(ListedFiles(model, folder.path()).size(), 3);
+        classic = ListedFiles(model, folder.path());
+        dialog->setDirectory(SamplesFolder());
+        dialog->selectNameFilter(filters.value(1));
+        QTRY_VERIFY(ListedFiles(model, SamplesFolder()).contains(QStringLiteral("stone.png")));
+        // As a click on the file in the list does.
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(list && list->model() == model);
+        list->setCurrentIndex(model->index(Sample("stone.png")));
+        QVERIFY(Previewed(dialog));
+        previewShown = true;
+    });
+    QTest::mouseClick(form_->Image2, Qt::LeftButton);
+
+    QCOMPARE(startFolder, QDir(SamplesFolder()).absolutePath());
+    QCOMPARE(filters, (QStringList{QStringLiteral("Image files (*.BMP,*.JPG) (*.BMP *.JPG)"),
+                                   QStringLiteral("All pictures (*.BMP,*.JPG,*.JPEG,*.PNG) "
+                                                  "(*.BMP *.JPG *.JPEG *.PNG)")}));
+    QCOMPARE(selectedFilter, QStringLiteral("All pictures (*.BMP,*.JPG,*.JPEG,*.PNG)"));
+    QCOMPARE(allPictures, (QStringList{"B.BMP", "a.bmp", "c.Jpg", "d.jpeg", "e.PNG"}));
+    QCOMPARE(classic, (QStringList{"B.BMP", "a.bmp", "c.Jpg"}));
+    QVERIFY(previewShown);
+    QCOMPARE(errors_->Messages, QStringList());
+}
+
+void MainWindowRunTest::generarRefused_data() {
+    QTest::addColumn<QString>("depth");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("no depth picture") << ""
+                                      << "DepthMap is empty";
+    // Right after start-up the kind is "Texturado", which needs a texture.
+    QTest::addRow("only a depth picture") << Sample("pyramid.png") << "MaskMap is empty";
+}
+
+void MainWindowRunTest::generarRefused() {
+    QFETCH(QString, depth);
+    QFETCH(QString, message);
+    if (!depth.isEmpty()) {
+        ChooseInDialog(form_->OpenDialog1, depth);
+        QTest::mouseClick(form_->Image2, Qt::LeftButton);
+    }
+    form_->Gauge1->SetProgress(50);
+    const QSize resultSize = desktop_.Form2->OuterSize();
+
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(errors_->Messages, QStringList{message});
+    QCOMPARE(form_->Gauge1->Progress(), 0);
+    QVERIFY(!desktop_.Form2->isVisible());
+    QCOMPARE(desktop_.Form2->OuterSize(), resultSize);
+    QVERIFY(!desktop_.Form2->Image1->Picture().HasBitmap());
+    for (const QWidget* control : LockedControls())
+        QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    QCOMPARE(QApplication::focusWidget(), form_->Button1);
+}
+
+void MainWindowRunTest::gaugeMovesInStepsOfMoreThan3_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QList<int>>("shown");
+    QList<int> everyFourth;
+    for (int value = 0; value <= 100; value += 4)
+        everyFourth.append(value);
+    QTest::addRow("from 0") << 0 << everyFourth;
+    QTest::addRow("from 96: only the end moves it") << 96 << QList<int>{96, 100};
+    QTest::addRow("from 97: the end is too close") << 97 << QList<int>{97};
+}
+
+void MainWindowRunTest::gaugeMovesInStepsOfMoreThan3() {
+    QFETCH(int, start);
+    QFETCH(QList<int>, shown);
+    TStereogram& engine = form_->Stereogram1;
+    engine.SetStereoType(sgtFastRandomDot);
+    engine.SetDepthMap(PatternPicture(32, 32));
+    engine.SetWidth(120);
+    engine.SetHeight(100); // one percent a row
+    form_->Gauge1->SetProgress(start);
+    QList<int> seen{form_->Gauge1->Progress()};
+    QList<int> progress;
+    engine.OnGenerate = [&, handler = engine.OnGenerate](TStereogram& sender) {
+        handler(sender);
+        progress.append(sender.Progress());
+        if (seen.last() != form_->Gauge1->Progress()) seen.append(form_->Gauge1->Progress());
+    };
+
+    engine.Generate();
+    QCOMPARE(progress.size(), 101);
+    QCOMPARE(progress.mid(96), (QList<int>{96, 97, 98, 99, 100}));
+    QCOMPARE(seen, shown);
+}
+
+void MainWindowRunTest::fullRunFromSampleFiles() {
+    ChooseInDialog(form_->OpenDialog1, Sample("torus.png"));
+    QTest::mouseClick(form_->Image2, Qt::LeftButton);
+    ChooseInDialog(form_->OpenDialog1, Sample("stone.png"));
+    QTest::mouseClick(form_->Image3, Qt::LeftButton);
+    ClickItem(form_->RadioGroup4, 1); // oversampling 2
+    QCOMPARE(form_->Stereogram1.Oversampling(), 2);
+
+    // Looked at from inside the run, between two rows, once the gauge has moved.
+    QStringList enabledDuringRun;
+    int gaugeBeforeNestedClick = -1;
+    int gaugeAfterNestedClick = -1;
+    bool resultShownByNestedClick = true;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (!form_->Stereogram1.Running() || form_->Stereogram1.Progress() < 10) return;
+        watcher.stop();
+        for (const QWidget* control : LockedControls())
+            if (control->isEnabled()) enabledDuringRun.append(control->objectName());
+        ClickItem(form_->RadioGroup1, 0);
+        gaugeBeforeNestedClick = form_->Gauge1->Progress();
+        form_->Button1Click();
+        gaugeAfterNestedClick = form_->Gauge1->Progress();
+        resultShownByNestedClick = desktop_.Form2->isVisible();
+    });
+    watcher.start(0);
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+
+    QCOMPARE(errors_->Messages, QStringList());
+    QCOMPARE(enabledDuringRun, QStringList());
+    // A second start from code neither resets the gauge nor shows an unfinished picture.
+    QVERIFY(gaugeBeforeNestedClick >= 4);
+    QCOMPARE(gaugeAfterNestedClick, gaugeBeforeNestedClick);
+    QVERIFY(!resultShownByNestedClick);
+    QCOMPARE(form_->RadioGroup1->ItemIndex(), 2);
+    QVERIFY(form_->Gauge1->Progress() >= 97);
+    for (const QWidget* control : LockedControls())
+        QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    QCOMPARE(QApplication::focusWidget(), form_->Button1);
+
+    TForm2& result = *desktop_.Form2;
+    QVERIFY(result.isVisible());
+    // Also the first time, when the window was sized before the window system had framed it.
+    QTRY_COMPARE(result.OuterSize(), QSize(650, 510));
+    // The settings reached the engine: the same run made by hand gives the same picture.
+    TStereogram reference;
+    reference.SetStereoType(sgtTextured);
+    reference.SetOversampling(2);
+    reference.SetMin3Ddepth(8);
+    reference.SetWidth(640);
+    reference.SetHeight(480);
+    reference.SetDepthMap(form_->Image2->Picture());
+    reference.SetMaskMap(form_->Image3->Picture());
+    reference.Generate();
+    QVERIFY(SameBitmaps(result.Image1->Picture(), reference.ResultPicture()));
+}
+
+QTEST_MAIN(MainWindowRunTest)
+#include "MainWindowRunTest.moc"
