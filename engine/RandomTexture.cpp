@@ -9,8 +9,15 @@ namespace dotforge {
 
 std::int32_t TStereogram::RandomTextureRows() const {
     // Rows of the tiling wrap at PatternHeight, which is the pattern width for this kind, so a
-    // picture lower than the pattern is wide still needs that many texture rows.
-    return std::max(RunSettings().Height, RunGeometry().PatternHeight);
+    // picture lower than the pattern is wide may read rows beyond its own height: as far as the
+    // largest row-shift factor of the row reaches, never beyond PatternHeight. Making all
+    // PatternHeight rows would cost PatternWidth squared draws for a very wide pattern.
+    const TStereogramGeometry& g = RunGeometry();
+    const std::int64_t height = RunSettings().Height;
+    const std::int64_t largestFactor = g.WidthOs / g.PatternWidthOs + 2;
+    const std::int64_t reach = height + largestFactor * g.RowShift;
+    return static_cast<std::int32_t>(
+        std::max(height, std::min<std::int64_t>(g.PatternHeight, reach)));
 }
 
 void TStereogram::MakeRandomTexture() {

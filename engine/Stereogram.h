@@ -212,7 +212,6 @@ class TStereogram {
     std::int32_t currentSeparation_ = 0;
     std::int32_t linkLeft_ = 0;
     std::int32_t linkRight_ = 0;
-    std::int32_t lastCopied_ = 0;
     // Same doubles as LookLeft for the textured rows. At least kMinColumns entries; wider rows
     // get larger arrays when the buffers are prepared, never while a row renders.
     std::vector<std::int32_t> same_;
@@ -229,7 +228,9 @@ class TStereogram {
         std::uint16_t known = 0; // bit r: separation[r] is computed
     };
     std::array<TBlurredLevel, 256> blurredLevels_{};
-    void BlurredSeparation(std::uint32_t jitterDraw);
+    std::int32_t BlurredSeparation(TBlurredLevel& level, std::uint32_t jitterDraw) const;
+    // Distance behind the picture plane, in pixels, that a depth level stands for.
+    static std::int32_t DepthOfLevel(const TStereogramGeometry& geometry, std::int32_t level);
 };
 
 } // namespace dotforge

@@ -26,7 +26,9 @@ void TStereogram::ValidateInputs() const {
 }
 
 void TStereogram::Generate() {
-    if (Running() || (progress_ > 0 && progress_ < 100)) return;
+    // Also covers the first rows of a run, while Progress is still 0; a failed run resets
+    // Progress, so it never blocks the next one.
+    if (Running()) return;
     ValidateInputs();
     const TStereogramSettings& s = state_.Settings;
     if (resultImage_.Width() != s.Width || resultImage_.Height() != s.Height)
@@ -128,7 +130,10 @@ void TStereogram::RenderRow(int row) {
 
 const TPicture& TStereogram::ResultPicture() {
     if (!resultBuffer_.HasPixels()) return resultImage_;
-    TBitmap bitmap(resultBuffer_.Width(), resultBuffer_.Height(), TPixelFormat::pf24bit);
+    // The picture keeps the size Generate gave it, also when a run stopped before rendering.
+    const bool sized = resultImage_.HasBitmap();
+    TBitmap bitmap(sized ? resultImage_.Width() : resultBuffer_.Width(),
+                   sized ? resultImage_.Height() : resultBuffer_.Height(), TPixelFormat::pf24bit);
     resultBuffer_.Draw(bitmap, 0, 0);
     resultImage_.SetBitmap(std::move(bitmap));
     return resultImage_;
@@ -163,30 +168,30 @@ void TStereogram::ColumnSeparation(int column, int row) {
         currentSeparation_ = g.SeparationTable[depthLevel_];
         return;
     }
-    BlurredSeparation(random_.Next(10));
-}
-
-void TStereogram::BlurredSeparation(std::uint32_t jitterDraw) {
-    using namespace arith;
-    const TStereogramGeometry& g = RunGeometry();
+    // The depth comes before the jitter draw, so a depth that cannot be computed raises before
+    // the generator moves on.
     TBlurredLevel& level = blurredLevels_[depthLevel_];
     if (!level.hasDepth) {
-        level.jitterDepth =
-            Trunc(g.FarDepthPx -
-                  (static_cast<Extended>(g.FarDepthPx) - g.NearDepthPx) * depthLevel_ / 256);
+        level.jitterDepth = DepthOfLevel(g, depthLevel_);
         level.hasDepth = true;
     }
     jitterDepth_ = level.jitterDepth;
+    currentSeparation_ = BlurredSeparation(level, random_.Next(10));
+}
+
+std::int32_t TStereogram::BlurredSeparation(TBlurredLevel& level, std::uint32_t jitterDraw) const {
+    using namespace arith;
     const auto bit = static_cast<std::uint16_t>(1u << jitterDraw);
     if (!(level.known & bit)) {
+        const TStereogramGeometry& g = RunGeometry();
         const auto jitter = static_cast<std::int32_t>(jitterDraw) - 5;
         level.separation[jitterDraw] =
             Round(Divide(jitter, g.BlurDivisor) +
-                  Divide(static_cast<Extended>(Mul(g.EyeSeparationOs, jitterDepth_)),
-                         static_cast<Extended>(jitterDepth_) + g.ViewDistancePx));
+                  Divide(static_cast<Extended>(Mul(g.EyeSeparationOs, level.jitterDepth)),
+                         static_cast<Extended>(level.jitterDepth) + g.ViewDistancePx));
         level.known |= bit;
     }
-    currentSeparation_ = level.separation[jitterDraw];
+    return level.separation[jitterDraw];
 }
 
 bool TStereogram::LinkSame(int column) {

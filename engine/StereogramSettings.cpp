@@ -143,12 +143,17 @@ void TStereogram::ComputeGeometry(TState& state) {
     }
 }
 
+std::int32_t TStereogram::DepthOfLevel(const TStereogramGeometry& g, std::int32_t level) {
+    // Falls linearly from the far plane at level 0, stopping one step short of the near plane.
+    return arith::Trunc(g.FarDepthPx -
+                        (static_cast<Extended>(g.FarDepthPx) - g.NearDepthPx) * level / 256);
+}
+
 void TStereogram::BuildSeparationTable() {
     using namespace arith;
     TStereogramGeometry& g = Writable().Geometry;
     for (int level = 0; level < 256; ++level) {
-        const std::int32_t depth = Trunc(
-            g.FarDepthPx - (static_cast<Extended>(g.FarDepthPx) - g.NearDepthPx) * level / 256);
+        const std::int32_t depth = DepthOfLevel(g, level);
         g.SeparationTable[level] =
             Round(Divide(static_cast<Extended>(Mul(g.EyeSeparationOs, depth)),
                          static_cast<Extended>(depth) + g.ViewDistancePx));

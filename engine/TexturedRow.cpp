@@ -92,9 +92,6 @@ void TStereogram::CheckTexturedGeometry() const {
     const TStereogramSettings& s = RunSettings();
     const TStereogramGeometry& g = RunGeometry();
     if (!IsTextured(s.StereoType)) return;
-    // A bitmap without rows or columns passes the presence test but leaves nothing to tile.
-    if (s.StereoType == sgtTextured && (s.MaskMap.Width() < 1 || s.MaskMap.Height() < 1))
-        throw EStereogramError("MaskMap is empty");
     // A far plane in front of the picture plane, or only a few pixels behind it, leaves no
     // pattern to tile, and the texture mapping would read left of texture column 0.
     if (g.PatternWidth < 1)
@@ -138,8 +135,6 @@ void TStereogram::LinkTexturedRow(int row) {
         for (std::int32_t x = first; x < last; ++x)
             InsertLookLink(lookLeft, lookRight, x - half, x - half + separation);
     }
-    linkLeft_ = widthOs - 1 - separation / 2;
-    linkRight_ = linkLeft_ + separation;
 }
 
 bool TStereogram::InsertLink(std::int32_t left, std::int32_t right) {
@@ -180,7 +175,6 @@ void TStereogram::ColourTexturedRow(int row) {
             colours[x] = TextureSample(x, row, (centre - x) / g.PatternWidthOs + 1);
         }
     }
-    lastCopied_ = lastCopied;
 }
 
 std::int32_t TStereogram::TextureSample(int column, int row, std::int32_t factor) const {

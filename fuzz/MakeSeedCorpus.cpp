@@ -41,32 +41,32 @@ std::vector<std::vector<std::uint32_t>> Words(std::uint32_t scale) {
 
 TBytes Bmp(TBmpHeader header, int bitCount, std::uint32_t compression, bool topDown,
            std::array<std::uint32_t, 4> masks = {}) {
-    TBmpSpec spec{.header = header,
-                  .width = 3,
-                  .height = topDown ? -2 : 2,
-                  .bitCount = bitCount,
-                  .compression = compression,
-                  .masks = masks};
+    TBmpRecipe recipe{.header = header,
+                      .width = 3,
+                      .height = topDown ? -2 : 2,
+                      .bitCount = bitCount,
+                      .compression = compression,
+                      .masks = masks};
     if (bitCount <= 8) {
-        spec.palette.resize(std::size_t{1} << bitCount, TDibColor{10, 20, 30});
-        spec.colorsUsed = header == TBmpHeader::Core ? 0 : 4;
-        if (spec.colorsUsed) spec.palette.resize(4);
-        spec.pixels = PackRows({{0, 1, 2}, {3, 2, 1}}, bitCount, topDown);
+        recipe.palette.resize(std::size_t{1} << bitCount, TDibColor{10, 20, 30});
+        recipe.colorsUsed = header == TBmpHeader::Core ? 0 : 4;
+        if (recipe.colorsUsed) recipe.palette.resize(4);
+        recipe.pixels = PackRows({{0, 1, 2}, {3, 2, 1}}, bitCount, topDown);
     } else {
-        spec.pixels = PackRows(Words(bitCount == 16 ? 0x0841 : 0x010101), bitCount, topDown);
+        recipe.pixels = PackRows(Words(bitCount == 16 ? 0x0841 : 0x010101), bitCount, topDown);
     }
-    return BuildBmp(spec);
+    return BuildBmp(recipe);
 }
 
 TBytes Rle(int bitCount, std::vector<std::uint8_t> stream) {
-    TBmpSpec spec{.width = 6,
-                  .height = 3,
-                  .bitCount = bitCount,
-                  .compression = bitCount == 8 ? 1u : 2u,
-                  .colorsUsed = 4};
-    spec.palette = {{0, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 0, 0}};
-    spec.pixels = std::move(stream);
-    return BuildBmp(spec);
+    TBmpRecipe recipe{.width = 6,
+                      .height = 3,
+                      .bitCount = bitCount,
+                      .compression = bitCount == 8 ? 1u : 2u,
+                      .colorsUsed = 4};
+    recipe.palette = {{0, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 0, 0}};
+    recipe.pixels = std::move(stream);
+    return BuildBmp(recipe);
 }
 
 void WriteBmpSeeds(const fs::path& dir) {
@@ -103,7 +103,7 @@ void WriteJpegSeeds(const fs::path& dir) {
           WriteTestJpeg({.width = 8, .height = 8, .components = 4, .sample = Sample}));
 }
 
-TPngSpec Png(int colourType, int bitDepth, int width, std::vector<std::uint8_t> row) {
+TPngRecipe Png(int colourType, int bitDepth, int width, std::vector<std::uint8_t> row) {
     return {.width = width,
             .height = 2,
             .colourType = colourType,
@@ -119,11 +119,11 @@ void WritePngSeeds(const fs::path& dir) {
     Write(dir / "grey_alpha.png", WriteTestPng(Png(PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, {1, 2, 3, 4})));
     Write(dir / "rgba_16bit.png",
           WriteTestPng(Png(PNG_COLOR_TYPE_RGB_ALPHA, 16, 1, {1, 2, 3, 4, 5, 6, 7, 8})));
-    TPngSpec palette = Png(PNG_COLOR_TYPE_PALETTE, 2, 4, {0x1B});
+    TPngRecipe palette = Png(PNG_COLOR_TYPE_PALETTE, 2, 4, {0x1B});
     palette.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
     palette.paletteAlpha = {0, 128};
     Write(dir / "palette_transparent.png", WriteTestPng(palette));
-    TPngSpec interlaced{
+    TPngRecipe interlaced{
         .width = 9, .height = 9, .colourType = PNG_COLOR_TYPE_RGB, .interlaced = true};
     for (int y = 0; y < 9; ++y)
         interlaced.rows.emplace_back(27, std::uint8_t(y * 20));

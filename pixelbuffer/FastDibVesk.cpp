@@ -32,10 +32,13 @@ void TFastDIBVesk::SetSize(int width, int height) {
     SetInfo(nullptr, width, height);
     section_.reset();
     bits_ = nullptr;
-    sized_ = true;
-    const std::int64_t bytes = static_cast<std::int64_t>(bytesPerLine_) * height_;
-    if (width > 0 && height > 0 && bytesPerLine_ > 0 && bytes <= kMaxBitmapBytes)
-        section_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+    // Checked on the exact 64-bit sizes: the 32-bit stride of a very wide row has wrapped.
+    const std::int64_t stride = (24 * static_cast<std::int64_t>(width) + 31) / 32 * 4;
+    const std::int64_t bytes = stride * height_;
+    const bool fits = width > 0 && height > 0 &&
+                      stride <= std::numeric_limits<std::int32_t>::max() &&
+                      bytes <= kMaxBitmapBytes;
+    if (fits) section_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
     if (section_) {
         FillScanlines(section_.get());
     } else {
@@ -47,9 +50,6 @@ void TFastDIBVesk::SetSize(int width, int height) {
 void TFastDIBVesk::LoadFromHandle(const TBitmap* bitmap) {
     if (bitmap == nullptr || bitmap->Empty()) {
         SetSize(0, 0);
-        height_ = 0;
-        header_.Info.biWidth = 0;
-        header_.Info.biHeight = 0;
         return;
     }
     SetSize(bitmap->Width(), bitmap->Height());
@@ -66,7 +66,7 @@ void TFastDIBVesk::LoadFromHandle(const TBitmap* bitmap) {
 }
 
 void TFastDIBVesk::Draw(TBitmap& target, int x, int y) const {
-    if (!sized_ || !HasPixels()) return;
+    if (!HasPixels()) return;
     const int left = std::max(0, -x);
     const int top = std::max(0, -y);
     const int right = std::min(Width(), target.Width() - x);

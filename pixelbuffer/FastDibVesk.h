@@ -80,7 +80,6 @@ class TFastDIBVesk {
     std::vector<std::uint8_t*> scanlines_;
     // Stands in for the bitmap section: owns the pixel memory that bits_ points into.
     std::unique_ptr<std::uint8_t[]> section_;
-    bool sized_ = false;
 };
 
 } // namespace dotforge

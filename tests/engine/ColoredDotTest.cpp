@@ -61,31 +61,41 @@ TEST(ColoredDot, BlackMaskGivesTheFastRandomDotRowDrawForDraw) {
     }
 }
 
-TEST(ColoredDot, FreeColumnTakesItsOwnMaskColour) {
+TEST(ColoredDot, FreeColumnTakesItsOwnMaskColourByTheIntensitysChance) {
     // A row narrower than the separation has no links: no exchange, and every column is free.
-    // At intensity 99 every new dot is black and a coloured mask pixel shows with chance 1/7.
-    TStereogram engine;
-    SetUpColouredDot(engine, GreyPicture(60, 20, 0), CoordinatePicture(60, 20));
-    engine.SetDotIntensity(99);
-    engine.SetFixedSeed(31);
-    engine.Generate();
-    const TPicture& result = engine.ResultPicture();
+    // A coloured mask pixel shows with chance 1 in (16 - DotIntensity div 10); intensities whose
+    // tens and units differ catch a remainder taken for the quotient.
+    struct Case {
+        int intensity;
+        std::uint32_t chances;
+    };
+    for (const Case c : {Case{99, 7}, Case{50, 11}, Case{5, 16}, Case{72, 9}}) {
+        TStereogram engine;
+        SetUpColouredDot(engine, GreyPicture(60, 20, 0), CoordinatePicture(60, 20));
+        engine.SetDotIntensity(c.intensity);
+        engine.SetFixedSeed(31);
+        engine.Generate();
+        const TPicture& result = engine.ResultPicture();
 
-    TRandom random;
-    random.SetSeed(31);
-    int shown = 0;
-    for (int y = 0; y < 20; ++y) {
-        for (int x = 59; x >= 0; --x) {
-            random.Next(100); // the new dot, black
-            const bool fires = random.Next(7) == 1;
-            if (fires) random.Next(2); // the source is x either way
-            const TDibColor expected = fires ? PixelOf(engine.MaskMap(), x, y) : TDibColor{};
-            ASSERT_EQ(PixelOf(result, x, y), expected) << "(" << x << ", " << y << ")";
-            shown += fires;
+        TRandom random;
+        random.SetSeed(31);
+        int shown = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 59; x >= 0; --x) {
+                const std::uint8_t dot =
+                    random.Next(100) <= static_cast<std::uint32_t>(c.intensity) ? 0 : 255;
+                const bool fires = random.Next(c.chances) == 1;
+                if (fires) random.Next(2); // the source is x either way
+                const TDibColor expected =
+                    fires ? PixelOf(engine.MaskMap(), x, y) : TDibColor{dot, dot, dot};
+                ASSERT_EQ(PixelOf(result, x, y), expected)
+                    << "intensity " << c.intensity << " at (" << x << ", " << y << ")";
+                shown += fires;
+            }
         }
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(engine.Random().Seed(), random.Seed());
     }
-    EXPECT_GT(shown, 0);
-    EXPECT_EQ(engine.Random().Seed(), random.Seed());
 }
 
 TEST(ColoredDot, ExchangeTradesWithTheLeftEndOfTheLink) {

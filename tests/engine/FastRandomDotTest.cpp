@@ -201,15 +201,27 @@ TEST(FastRandomDot, SameSeedSameOutputOtherSeedOtherOutput) {
     }
 }
 
-// Pins the generator and the draw order: one Random(100) per free column, right to left.
+// Pins the generator and the draw order: per free column, right to left, one Random(100) or
+// three Random(4) for red, green and blue.
 TEST(FastRandomDot, FreeColumnsDrawRightToLeftFromTheSeed) {
-    TStereogram engine;
-    const TPicture result = RunFast(engine, GreyPicture(1, 1, 0), 150, 1, 4242);
-    TRandom random;
-    random.SetSeed(4242);
-    for (int x = 149; x >= 60; --x) { // the 90 rightmost columns are free under level 0
-        const std::uint8_t expected = random.Next(100) <= 50 ? 0 : 255;
-        ASSERT_EQ(PixelOf(result, x, 0), (TDibColor{expected, expected, expected})) << x;
+    for (TRandomDotColorType colour : {dctBlackWhite, dctRGB}) {
+        TStereogram engine;
+        engine.SetRandomDotColor(colour);
+        const TPicture result = RunFast(engine, GreyPicture(1, 1, 0), 150, 1, 4242);
+        TRandom random;
+        random.SetSeed(4242);
+        const auto byte = [&random] { return static_cast<std::uint8_t>(64 * random.Next(4) + 64); };
+        for (int x = 149; x >= 60; --x) { // the 90 rightmost columns are free under level 0
+            TDibColor expected;
+            if (colour == dctBlackWhite) {
+                const std::uint8_t v = random.Next(100) <= 50 ? 0 : 255;
+                expected = {v, v, v};
+            } else {
+                const std::uint8_t red = byte(), green = byte(), blue = byte();
+                expected = {blue, green, red};
+            }
+            ASSERT_EQ(PixelOf(result, x, 0), expected) << "colour " << colour << ", column " << x;
+        }
     }
 }
 

@@ -302,6 +302,30 @@ TEST(RandomTexture, IsDrawnColumnByColumnRightAfterTheReseed) {
                 << "row " << row << ", texture column " << t;
 }
 
+TEST(RandomTexture, ColourBytesAreDrawnRedGreenBlue) {
+    TStereogram engine;
+    engine.SetStereoType(sgtRandomDotTextured);
+    engine.SetRandomDotColor(dctRGB);
+    engine.SetDepthMap(GreyPicture(800, 100, 0));
+    engine.SetHeight(100);
+    engine.SetFixedSeed(4321);
+    engine.Generate();
+    TRandom random;
+    random.SetSeed(4321);
+    const auto byte = [&random](std::uint32_t range) {
+        return static_cast<std::uint8_t>(random.Next(range) * 64 + 64);
+    };
+    const TPicture& result = engine.ResultPicture();
+    for (int t = 0; t < 90; ++t) {
+        for (int row = 0; row < 100; ++row) {
+            const std::uint8_t red = byte(4), green = byte(4), blue = byte(5);
+            if (row != 3) continue;
+            ASSERT_EQ(PixelOf(result, 355 + t, row), (TDibColor{blue, green, red}))
+                << "texture column " << t;
+        }
+    }
+}
+
 // Oversampled columns share their pixel's separation, so blur draws once per output pixel; the
 // random texture draws once (black and white) or three times (colour) per texture pixel.
 TEST(TexturedRow, DrawsPerRun) {
@@ -324,6 +348,15 @@ TEST(TexturedRow, DrawsPerRun) {
         // rows, so the texture must have them although the picture is lower.
         {"random texture, low picture", sgtRandomDotTextured, dctBlackWhite, blurNone, 1, 80, 10,
          16, 16 * 16},
+        // A 90-pixel pattern over a 40 x 10 picture: no row reaches beyond factor 2 x 4 rows of
+        // shift, so 18 texture rows do; all 90 used to cost the pattern width squared.
+        {"random texture, pattern wider than the row", sgtRandomDotTextured, dctBlackWhite,
+         blurNone, 1, 40, 10, 128, 90 * 18},
+        // Rows narrower than the pattern: every column is free, one blur draw and one dot each.
+        {"fast random dot, blur", sgtFastRandomDot, dctBlackWhite, blurLight, 1, 40, 30, 128,
+         2 * 40 * 30},
+        {"fast random dot, colour and blur", sgtFastRandomDot, dctRGB, blurHeavy, 1, 40, 30, 128,
+         4 * 40 * 30},
     };
     for (const Case& c : cases) {
         TStereogram engine;

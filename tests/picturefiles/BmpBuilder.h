@@ -14,7 +14,7 @@ namespace dotforge::testing {
 
 enum class TBmpHeader { Core, Os2Short, Os2Full, Info, V4, V5 };
 
-struct TBmpSpec {
+struct TBmpRecipe {
     TBmpHeader header = TBmpHeader::Info;
     std::int32_t width = 0;
     std::int32_t height = 0; // negative: top-down, as in the file
@@ -57,54 +57,54 @@ inline std::uint32_t InfoHeaderSize(TBmpHeader header) {
     return 40;
 }
 
-inline void PutInfoHeader(std::vector<std::uint8_t>& out, const TBmpSpec& spec) {
+inline void PutInfoHeader(std::vector<std::uint8_t>& out, const TBmpRecipe& recipe) {
     const std::size_t start = out.size();
-    const std::uint32_t size = InfoHeaderSize(spec.header);
+    const std::uint32_t size = InfoHeaderSize(recipe.header);
     PutU32(out, size);
-    if (spec.header == TBmpHeader::Core) {
-        PutU16(out, static_cast<std::uint32_t>(spec.width));
-        PutU16(out, static_cast<std::uint32_t>(spec.height));
+    if (recipe.header == TBmpHeader::Core) {
+        PutU16(out, static_cast<std::uint32_t>(recipe.width));
+        PutU16(out, static_cast<std::uint32_t>(recipe.height));
         PutU16(out, 1); // planes
-        PutU16(out, static_cast<std::uint32_t>(spec.bitCount));
+        PutU16(out, static_cast<std::uint32_t>(recipe.bitCount));
         return;
     }
-    PutU32(out, static_cast<std::uint32_t>(spec.width));
-    PutU32(out, static_cast<std::uint32_t>(spec.height));
+    PutU32(out, static_cast<std::uint32_t>(recipe.width));
+    PutU32(out, static_cast<std::uint32_t>(recipe.height));
     PutU16(out, 1); // planes
-    PutU16(out, static_cast<std::uint32_t>(spec.bitCount));
+    PutU16(out, static_cast<std::uint32_t>(recipe.bitCount));
     if (size > 16) {
-        PutU32(out, spec.compression);
-        PutU32(out, static_cast<std::uint32_t>(spec.pixels.size())); // image size
-        PutU32(out, 2835);                                           // 72 dpi
+        PutU32(out, recipe.compression);
+        PutU32(out, static_cast<std::uint32_t>(recipe.pixels.size())); // image size
+        PutU32(out, 2835);                                             // 72 dpi
         PutU32(out, 2835);
-        PutU32(out, spec.colorsUsed);
+        PutU32(out, recipe.colorsUsed);
         PutU32(out, 0); // important colours
     }
     if (size >= 108)
-        for (std::uint32_t mask : spec.masks)
+        for (std::uint32_t mask : recipe.masks)
             PutU32(out, mask);
     out.resize(start + size, 0); // colour space, gamma, intent and OS/2 fields left zero
 }
 
-inline std::vector<std::uint8_t> BuildBmp(const TBmpSpec& spec) {
+inline std::vector<std::uint8_t> BuildBmp(const TBmpRecipe& recipe) {
     std::vector<std::uint8_t> body;
-    PutInfoHeader(body, spec);
-    if (spec.header == TBmpHeader::Info && (spec.compression == 3 || spec.compression == 6))
-        for (int i = 0; i < (spec.compression == 3 ? 3 : 4); ++i)
-            PutU32(body, spec.masks[i]);
-    for (const TDibColor& c : spec.palette) {
+    PutInfoHeader(body, recipe);
+    if (recipe.header == TBmpHeader::Info && (recipe.compression == 3 || recipe.compression == 6))
+        for (int i = 0; i < (recipe.compression == 3 ? 3 : 4); ++i)
+            PutU32(body, recipe.masks[i]);
+    for (const TDibColor& c : recipe.palette) {
         body.insert(body.end(), {c.b, c.g, c.r});
-        if (spec.header != TBmpHeader::Core) body.push_back(0);
+        if (recipe.header != TBmpHeader::Core) body.push_back(0);
     }
     const auto offset =
-        spec.pixelOffset != 0 ? spec.pixelOffset : static_cast<std::uint32_t>(14 + body.size());
+        recipe.pixelOffset != 0 ? recipe.pixelOffset : static_cast<std::uint32_t>(14 + body.size());
     std::vector<std::uint8_t> out{'B', 'M'};
-    PutU32(out, static_cast<std::uint32_t>(offset + spec.pixels.size())); // file size
-    PutU32(out, 0);                                                       // reserved
+    PutU32(out, static_cast<std::uint32_t>(offset + recipe.pixels.size())); // file size
+    PutU32(out, 0);                                                         // reserved
     PutU32(out, offset);
     out.insert(out.end(), body.begin(), body.end());
     out.resize(offset, 0);
-    out.insert(out.end(), spec.pixels.begin(), spec.pixels.end());
+    out.insert(out.end(), recipe.pixels.begin(), recipe.pixels.end());
     return out;
 }
 

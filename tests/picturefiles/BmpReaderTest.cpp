@@ -58,21 +58,21 @@ struct TBmpVariant {
 };
 
 TBytes BuildVariant(const TBmpVariant& v) {
-    TBmpSpec spec;
-    spec.header = v.header;
-    spec.width = 3;
-    spec.height = v.topDown ? -2 : 2;
-    spec.bitCount = v.bitCount;
-    spec.compression = v.compression;
-    spec.masks = v.masks;
+    TBmpRecipe recipe;
+    recipe.header = v.header;
+    recipe.width = 3;
+    recipe.height = v.topDown ? -2 : 2;
+    recipe.bitCount = v.bitCount;
+    recipe.compression = v.compression;
+    recipe.masks = v.masks;
     if (!v.pack) {
-        spec.palette = kPalette;
-        spec.palette.resize(std::size_t{1} << v.bitCount, TDibColor{9, 9, 9});
-        spec.pixels = PackRows(kIndices, v.bitCount, v.topDown);
+        recipe.palette = kPalette;
+        recipe.palette.resize(std::size_t{1} << v.bitCount, TDibColor{9, 9, 9});
+        recipe.pixels = PackRows(kIndices, v.bitCount, v.topDown);
     } else {
-        spec.pixels = PackRows(Words(v.pack), v.bitCount, v.topDown);
+        recipe.pixels = PackRows(Words(v.pack), v.bitCount, v.topDown);
     }
-    return BuildBmp(spec);
+    return BuildBmp(recipe);
 }
 
 class BmpVariantTest : public ::testing::TestWithParam<TBmpVariant> {};
@@ -199,10 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BmpReaderTest, OneBitPicturesKeepTheirTwoColours) {
     for (TBmpHeader header : {TBmpHeader::Core, TBmpHeader::Info}) {
-        TBmpSpec spec{.header = header, .width = 3, .height = 2, .bitCount = 1};
-        spec.palette = {kBlue, kYellow};
-        spec.pixels = PackRows({{1, 0, 1}, {0, 0, 1}}, 1, false);
-        const TBitmap bitmap = DecodeBmp(BuildBmp(spec));
+        TBmpRecipe recipe{.header = header, .width = 3, .height = 2, .bitCount = 1};
+        recipe.palette = {kBlue, kYellow};
+        recipe.pixels = PackRows({{1, 0, 1}, {0, 0, 1}}, 1, false);
+        const TBitmap bitmap = DecodeBmp(BuildBmp(recipe));
         ASSERT_EQ(bitmap.Format(), TPixelFormat::pf1bit);
         EXPECT_EQ(bitmap.GetColor(0, 0), kYellow);
         EXPECT_EQ(bitmap.GetColor(1, 0), kBlue);
@@ -211,10 +211,10 @@ TEST(BmpReaderTest, OneBitPicturesKeepTheirTwoColours) {
 }
 
 TEST(BmpReaderTest, EightBitPaletteIsKeptAsStored) {
-    TBmpSpec spec{.width = 3, .height = 2, .bitCount = 8, .colorsUsed = 6};
-    spec.palette = kPalette;
-    spec.pixels = PackRows(kIndices, 8, false);
-    const TBitmap bitmap = DecodeBmp(BuildBmp(spec));
+    TBmpRecipe recipe{.width = 3, .height = 2, .bitCount = 8, .colorsUsed = 6};
+    recipe.palette = kPalette;
+    recipe.pixels = PackRows(kIndices, 8, false);
+    const TBitmap bitmap = DecodeBmp(BuildBmp(recipe));
     EXPECT_EQ(bitmap.Palette(), kPalette);
     EXPECT_EQ(bitmap.Row(1)[2], 5); // the index, not a colour
 }
@@ -238,10 +238,10 @@ TEST(BmpReaderTest, BottomUpFileHasItsFirstStoredRowAtTheBottom) {
 
 // Some writers leave out the padding of the last row.
 TEST(BmpReaderTest, LastRowMayLackItsPadding) {
-    TBmpSpec spec{.width = 3, .height = 2, .bitCount = 24};
-    spec.pixels = PackRows(Words(kBgr24), 24, false);
-    spec.pixels.resize(spec.pixels.size() - 3);
-    EXPECT_EQ(DecodeBmp(BuildBmp(spec)).GetColor(2, 0), kBlue);
+    TBmpRecipe recipe{.width = 3, .height = 2, .bitCount = 24};
+    recipe.pixels = PackRows(Words(kBgr24), 24, false);
+    recipe.pixels.resize(recipe.pixels.size() - 3);
+    EXPECT_EQ(DecodeBmp(BuildBmp(recipe)).GetColor(2, 0), kBlue);
 }
 
 struct TRleCase {
@@ -259,14 +259,14 @@ class BmpRleTest : public ::testing::TestWithParam<TRleCase> {};
 
 TEST_P(BmpRleTest, DecodesToIndices) {
     const TRleCase& c = GetParam();
-    TBmpSpec spec{.width = c.width,
-                  .height = c.height,
-                  .bitCount = c.bitCount,
-                  .compression = c.bitCount == 8 ? 1u : 2u,
-                  .colorsUsed = 6};
-    spec.palette = kPalette;
-    spec.pixels = c.stream;
-    const TBitmap bitmap = DecodeBmp(BuildBmp(spec));
+    TBmpRecipe recipe{.width = c.width,
+                      .height = c.height,
+                      .bitCount = c.bitCount,
+                      .compression = c.bitCount == 8 ? 1u : 2u,
+                      .colorsUsed = 6};
+    recipe.palette = kPalette;
+    recipe.pixels = c.stream;
+    const TBitmap bitmap = DecodeBmp(BuildBmp(recipe));
     ASSERT_EQ(bitmap.Format(), c.bitCount == 8 ? TPixelFormat::pf8bit : TPixelFormat::pf4bit);
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x)
@@ -310,9 +310,9 @@ struct TBadBmp {
 };
 
 TBytes Valid24Bit(std::int32_t width = 3, std::int32_t height = 2) {
-    TBmpSpec spec{.width = width, .height = height, .bitCount = 24};
-    spec.pixels = PackRows(Words(kBgr24), 24, false);
-    return BuildBmp(spec);
+    TBmpRecipe recipe{.width = width, .height = height, .bitCount = 24};
+    recipe.pixels = PackRows(Words(kBgr24), 24, false);
+    return BuildBmp(recipe);
 }
 
 TBytes WithU32(TBytes bytes, std::size_t offset, std::uint32_t value) {
@@ -327,11 +327,11 @@ TBytes Cut(TBytes bytes, std::size_t size) {
 }
 
 TBytes EightBit() {
-    TBmpSpec spec{.width = 3, .height = 2, .bitCount = 8};
-    spec.palette = kPalette;
-    spec.palette.resize(256);
-    spec.pixels = PackRows(kIndices, 8, false);
-    return BuildBmp(spec);
+    TBmpRecipe recipe{.width = 3, .height = 2, .bitCount = 8};
+    recipe.palette = kPalette;
+    recipe.palette.resize(256);
+    recipe.pixels = PackRows(kIndices, 8, false);
+    return BuildBmp(recipe);
 }
 
 class BmpRejectTest : public ::testing::TestWithParam<TBadBmp> {};
@@ -386,13 +386,13 @@ INSTANTIATE_TEST_SUITE_P(
                 TDecodeFailure::NotValid},
         TBadBmp{"scattered_mask",
                 [] {
-                    TBmpSpec spec{.width = 1,
-                                  .height = 1,
-                                  .bitCount = 16,
-                                  .compression = 3,
-                                  .masks = {0x7C01, 0x03E0, 0x001E},
-                                  .pixels = {0, 0, 0, 0}};
-                    return BuildBmp(spec);
+                    TBmpRecipe recipe{.width = 1,
+                                      .height = 1,
+                                      .bitCount = 16,
+                                      .compression = 3,
+                                      .masks = {0x7C01, 0x03E0, 0x001E},
+                                      .pixels = {0, 0, 0, 0}};
+                    return BuildBmp(recipe);
                 },
                 TDecodeFailure::NotValid},
         // Sizes are refused from the header alone: none of these files holds the pixels.

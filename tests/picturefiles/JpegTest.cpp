@@ -70,8 +70,8 @@ TEST(JpegTest, GreyscaleLoadsAsAtMost236Greys) {
 }
 
 TEST(JpegTest, ProgressiveLoadsAsItsFinalImage) {
-    const TJpegSpec baseline{.width = 40, .height = 24, .sample = GradientSample};
-    TJpegSpec progressive = baseline;
+    const TJpegRecipe baseline{.width = 40, .height = 24, .sample = GradientSample};
+    TJpegRecipe progressive = baseline;
     progressive.progressive = true;
     const TBitmap a = DecodeJpeg(WriteTestJpeg(baseline));
     const TBitmap b = DecodeJpeg(WriteTestJpeg(progressive));

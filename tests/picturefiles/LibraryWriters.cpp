@@ -10,7 +10,7 @@
 
 namespace dotforge::testing {
 
-TBytes WriteTestJpeg(const TJpegSpec& spec) {
+TBytes WriteTestJpeg(const TJpegRecipe& recipe) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -18,21 +18,21 @@ TBytes WriteTestJpeg(const TJpegSpec& spec) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(spec.width);
-    info.image_height = static_cast<JDIMENSION>(spec.height);
-    info.input_components = spec.components;
-    info.in_color_space = spec.components == 1   ? JCS_GRAYSCALE
-                          : spec.components == 4 ? JCS_CMYK
-                                                 : JCS_RGB;
+    info.image_width = static_cast<JDIMENSION>(recipe.width);
+    info.image_height = static_cast<JDIMENSION>(recipe.height);
+    info.input_components = recipe.components;
+    info.in_color_space = recipe.components == 1   ? JCS_GRAYSCALE
+                          : recipe.components == 4 ? JCS_CMYK
+                                                   : JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, spec.quality, TRUE);
-    if (spec.progressive) jpeg_simple_progression(&info);
+    jpeg_set_quality(&info, recipe.quality, TRUE);
+    if (recipe.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width * spec.components));
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x)
-            for (int c = 0; c < spec.components; ++c)
-                row[static_cast<std::size_t>(x * spec.components + c)] = spec.sample(x, y, c);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(recipe.width * recipe.components));
+    for (int y = 0; y < recipe.height; ++y) {
+        for (int x = 0; x < recipe.width; ++x)
+            for (int c = 0; c < recipe.components; ++c)
+                row[static_cast<std::size_t>(x * recipe.components + c)] = recipe.sample(x, y, c);
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -50,31 +50,31 @@ void AppendToBytes(png_structp png, png_bytep data, std::size_t length) {
     out->insert(out->end(), data, data + length);
 }
 
-void SetPalette(png_structp png, png_infop info, const TPngSpec& spec) {
+void SetPalette(png_structp png, png_infop info, const TPngRecipe& recipe) {
     std::vector<png_color> colours;
-    for (const TDibColor& c : spec.palette)
+    for (const TDibColor& c : recipe.palette)
         colours.push_back({c.r, c.g, c.b});
     png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(),
-                     static_cast<int>(spec.paletteAlpha.size()), nullptr);
+    if (!recipe.paletteAlpha.empty())
+        png_set_tRNS(png, info, recipe.paletteAlpha.data(),
+                     static_cast<int>(recipe.paletteAlpha.size()), nullptr);
 }
 
 } // namespace
 
-TBytes WriteTestPng(const TPngSpec& spec) {
+TBytes WriteTestPng(const TPngRecipe& recipe) {
     TBytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, AppendToBytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width),
-                 static_cast<png_uint_32>(spec.height), spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(recipe.width),
+                 static_cast<png_uint_32>(recipe.height), recipe.bitDepth, recipe.colourType,
+                 recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (spec.colourType == PNG_COLOR_TYPE_PALETTE) SetPalette(png, info, spec);
+    if (recipe.colourType == PNG_COLOR_TYPE_PALETTE) SetPalette(png, info, recipe);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    std::vector<std::vector<std::uint8_t>> copies = spec.rows;
+    std::vector<std::vector<std::uint8_t>> copies = recipe.rows;
     for (auto& row : copies)
         rows.push_back(row.data());
     png_write_image(png, rows.data());

@@ -12,7 +12,7 @@
 
 namespace dotforge::testing {
 
-struct TJpegSpec {
+struct TJpegRecipe {
     int width = 16;
     int height = 16;
     int components = 3; // 1 grey, 3 RGB, 4 CMYK
@@ -22,9 +22,9 @@ struct TJpegSpec {
     std::function<std::uint8_t(int x, int y, int c)> sample{};
 };
 
-TBytes WriteTestJpeg(const TJpegSpec& spec);
+TBytes WriteTestJpeg(const TJpegRecipe& recipe);
 
-struct TPngSpec {
+struct TPngRecipe {
     int width = 0;
     int height = 0;
     int colourType = 0; // PNG_COLOR_TYPE_*
@@ -36,7 +36,7 @@ struct TPngSpec {
     std::vector<std::vector<std::uint8_t>> rows{};
 };
 
-TBytes WriteTestPng(const TPngSpec& spec);
+TBytes WriteTestPng(const TPngRecipe& recipe);
 
 // A PNG holding only a signature, an IHDR chunk and an empty IDAT chunk, with correct CRCs:
 // enough for a reader to see the declared size and nothing more.

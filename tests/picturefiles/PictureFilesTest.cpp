@@ -154,9 +154,9 @@ auto Bytes(TBytes bytes) {
 }
 
 TBytes BmpCutInsideColourTable() {
-    TBmpSpec spec{.width = 1, .height = 1, .bitCount = 8, .pixels = {0, 0, 0, 0}};
-    spec.palette.resize(256);
-    TBytes file = BuildBmp(spec);
+    TBmpRecipe recipe{.width = 1, .height = 1, .bitCount = 8, .pixels = {0, 0, 0, 0}};
+    recipe.palette.resize(256);
+    TBytes file = BuildBmp(recipe);
     file.resize(100);
     return file;
 }
@@ -209,6 +209,7 @@ TEST(PictureFilesTest, StreamAndJpegErrorsAreExactlyTheSystemTexts) {
         EPictureFileError);
     try {
         LoadPictureFile(folder / "empty.jpeg");
+        FAIL() << "an empty JPEG loaded";
     } catch (const EPictureFileError& e) {
         EXPECT_EQ(std::string(e.what()), "JPEG error #" + std::to_string(JERR_INPUT_EMPTY));
     }

@@ -10,7 +10,7 @@ namespace {
 
 struct TPngInput {
     const char* name;
-    TPngSpec spec;
+    TPngRecipe recipe;
     std::vector<TDibColor> expected; // the first row, left to right
 
     friend void PrintTo(const TPngInput& c, std::ostream* os) { *os << c.name; }
@@ -20,10 +20,10 @@ class PngInputTest : public ::testing::TestWithParam<TPngInput> {};
 
 TEST_P(PngInputTest, LoadsAsEightBitColour) {
     const TPngInput& input = GetParam();
-    const TBitmap bitmap = DecodePng(WriteTestPng(input.spec));
+    const TBitmap bitmap = DecodePng(WriteTestPng(input.recipe));
     ASSERT_EQ(bitmap.Format(), TPixelFormat::pf24bit);
-    ASSERT_EQ(bitmap.Width(), input.spec.width);
-    ASSERT_EQ(bitmap.Height(), input.spec.height);
+    ASSERT_EQ(bitmap.Width(), input.recipe.width);
+    ASSERT_EQ(bitmap.Height(), input.recipe.height);
     for (int x = 0; x < bitmap.Width(); ++x)
         EXPECT_EQ(bitmap.GetColor(x, 0), input.expected[x]) << "pixel " << x;
 }
@@ -110,16 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A picture big enough for every Adam7 pass, with no two neighbours alike.
-TPngSpec Checkered(bool interlaced) {
-    TPngSpec spec{.width = 13, .height = 11, .colourType = kRgb, .interlaced = interlaced};
-    for (int y = 0; y < spec.height; ++y) {
-        spec.rows.emplace_back();
-        for (int x = 0; x < spec.width; ++x)
-            spec.rows.back().insert(
-                spec.rows.back().end(),
+TPngRecipe Checkered(bool interlaced) {
+    TPngRecipe recipe{.width = 13, .height = 11, .colourType = kRgb, .interlaced = interlaced};
+    for (int y = 0; y < recipe.height; ++y) {
+        recipe.rows.emplace_back();
+        for (int x = 0; x < recipe.width; ++x)
+            recipe.rows.back().insert(
+                recipe.rows.back().end(),
                 {std::uint8_t(x * 19), std::uint8_t(y * 23), std::uint8_t(x ^ y)});
     }
-    return spec;
+    return recipe;
 }
 
 TEST(PngTest, InterlacedLoadsLikePlain) {

@@ -1,4 +1,5 @@
 #include "pixelbuffer/Bitmap.h"
+#include "pixelbuffer/Picture.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,17 @@ TEST(Bitmap, IndexedFormatsPackPixelsHighBitsFirst) {
     nibbles.SetColor(1, 0, {1, 2, 3});
     EXPECT_EQ(nibbles.Row(0)[0], 0x05);
     EXPECT_EQ(nibbles.GetColor(1, 0), (TDibColor{1, 2, 3}));
+}
+
+TEST(Picture, ABitmapWithoutPixelsCountsAsNoBitmap) {
+    EXPECT_FALSE(TPicture(TBitmap()).HasBitmap());
+    EXPECT_FALSE(TPicture(TBitmap(0, 7, TPixelFormat::pf24bit)).HasBitmap());
+    TPicture picture(TBitmap(2, 3, TPixelFormat::pf8bit));
+    EXPECT_TRUE(picture.HasBitmap());
+    EXPECT_EQ(picture.Width(), 2);
+    picture.SetBitmap(TBitmap(5, 0, TPixelFormat::pf24bit));
+    EXPECT_FALSE(picture.HasBitmap());
+    EXPECT_EQ(picture.Height(), 0);
 }
 
 TEST(Bitmap, IndexBeyondTheColourTableReadsBlack) {

@@ -75,7 +75,9 @@ TEST(FastDibVesk, ResizingRebuildsTheRowTable) {
 }
 
 TEST(FastDibVesk, RefusedSizesLeaveNoPixels) {
-    for (const auto& [w, h] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{-3, 4}}) {
+    // 1.5e9 columns: a stride that wraps at 32 bits must not be taken for a small one.
+    for (const auto& [w, h] :
+         {std::pair{0, 5}, std::pair{5, 0}, std::pair{-3, 4}, std::pair{1500000000, 1}}) {
         TFastDIBVesk buffer;
         buffer.SetSize(w, h);
         EXPECT_FALSE(buffer.HasPixels()) << w << "x" << h;
