@@ -45,6 +45,14 @@ QFont TLabel::FittedFont() const {
     return fitted;
 }
 
+void TLabel::changeEvent(QEvent* event) {
+    // A disabled widget still stands in front of its siblings and would pass a press up to the
+    // window rather than down to the skin beneath it.
+    if (event->type() == QEvent::EnabledChange)
+        setAttribute(Qt::WA_TransparentForMouseEvents, !isEnabled());
+    QWidget::changeEvent(event);
+}
+
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!transparent_) painter.fillRect(rect(), palette().color(QPalette::Button));

@@ -7,7 +7,8 @@
 namespace dotforge {
 
 // A text label that paints nothing but its text when transparent, so the skin shows around it.
-// A disabled label draws its text engraved, the way greyed-out texts are drawn on the panel.
+// A disabled label draws its text engraved, the way greyed-out texts are drawn on the panel, and
+// leaves mouse presses to whatever lies beneath it (on the main window, the skin that drags it).
 class TLabel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ Caption WRITE SetCaption)
@@ -30,6 +31,7 @@ class TLabel : public QWidget {
     void Click();
 
   protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

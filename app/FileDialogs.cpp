@@ -1,5 +1,6 @@
 #include "app/FileDialogs.h"
 
+#include "app/FilePath.h"
 #include "app/ImageBox.h"
 #include "picturefiles/PictureFiles.h"
 
@@ -16,6 +17,9 @@ namespace dotforge {
 namespace {
 
 constexpr QSize kPreviewSize(160, 120);
+// Far beyond any picture the program makes or ships; the preview would hold the dialog up while
+// it decodes.
+constexpr qint64 kMaxPreviewBytes = qint64{64} << 20;
 
 // Qt's own dialog, so that the checks below apply whatever the desktop offers.
 std::unique_ptr<QFileDialog> NewWidgetDialog(std::unique_ptr<QFileDialog> dialog) {
@@ -40,19 +44,38 @@ class TFolderCheckingDialog : public QFileDialog {
     }
 };
 
-void ShowPreview(QLabel& preview, const QString& path) {
-    preview.clear();
-    if (!QFileInfo(path).isFile()) return;
-    try {
-        const TPicture picture = LoadPictureFile(path.toStdString());
-        if (!picture.HasBitmap()) return;
-        const QImage image = ToQImage(*picture.Bitmap());
-        preview.setPixmap(QPixmap::fromImage(
-            image.scaled(kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    } catch (const std::exception&) {
-        // Not a picture we can read: the preview stays empty, as it does for a folder.
+// The preview of the file under the cursor. Clicking a file reports it twice (as the current
+// file and as the selection), and a preview decodes the whole picture, so a file just shown is not
+// read again, and a file too large to be a picture worth waiting for is not read at all.
+class TPicturePreview : public QLabel {
+  public:
+    explicit TPicturePreview(QWidget* parent) : QLabel(parent) {
+        setObjectName(QStringLiteral("preview"));
+        setFixedSize(kPreviewSize);
+        setAlignment(Qt::AlignCenter);
+        setFrameShape(QFrame::StyledPanel);
     }
-}
+
+    void Show(const QString& path) {
+        if (path == shown_) return;
+        shown_ = path;
+        clear();
+        const QFileInfo info(path);
+        if (!info.isFile() || info.size() > kMaxPreviewBytes) return;
+        try {
+            const TPicture picture = LoadPictureFile(FilePath(path));
+            if (!picture.HasBitmap()) return;
+            const QImage image = ToQImage(*picture.Bitmap());
+            setPixmap(QPixmap::fromImage(
+                image.scaled(kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        } catch (const std::exception&) {
+            // Not a picture we can read: the preview stays empty, as it does for a folder.
+        }
+    }
+
+  private:
+    QString shown_;
+};
 
 } // namespace
 
@@ -115,20 +138,17 @@ std::unique_ptr<QFileDialog> TOpenPictureDialog::CreateDialog(QWidget* owner) {
     // must not hide "photo.jpg" from "*.JPG".
     dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
-        auto* preview = new QLabel(dialog.get());
-        preview->setFixedSize(kPreviewSize);
-        preview->setAlignment(Qt::AlignCenter);
-        preview->setFrameShape(QFrame::StyledPanel);
+        auto* preview = new TPicturePreview(dialog.get());
         grid->addWidget(preview, 1, grid->columnCount(), Qt::AlignTop);
         QObject::connect(dialog.get(), &QFileDialog::currentChanged, preview,
-                         [preview](const QString& path) { ShowPreview(*preview, path); });
+                         [preview](const QString& path) { preview->Show(path); });
         // A file picked by typing its name is selected without becoming the current one.
         QFileDialog* picker = dialog.get();
         if (auto* list = picker->findChild<QAbstractItemView*>(QStringLiteral("listView")))
             QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged,
                              preview, [picker, preview] {
                                  const QStringList chosen = picker->selectedFiles();
-                                 if (!chosen.isEmpty()) ShowPreview(*preview, chosen.first());
+                                 if (!chosen.isEmpty()) preview->Show(chosen.first());
                              });
     }
     return dialog;

@@ -224,8 +224,9 @@ void TForm1::WireHandlers() {
     wire(TrackBar1, &TTrackBar::Change, &TForm1::TrackBar1Change);
     wire(Image2, &TImage::Click, &TForm1::Image2Click);
     wire(Image3, &TImage::Click, &TForm1::Image3Click);
-    // Pressing "Generar" takes the focus first, however it is pressed, so that the field being
-    // edited is read before the run starts.
+    // The field being edited must be left, and so read, before the run starts. A mouse press
+    // moves the focus to the button by itself; click() from code does not, which is what this
+    // connection is for.
     connect(Button1, &QPushButton::pressed, this,
             [this] { Button1->setFocus(Qt::MouseFocusReason); });
     wire(Button1, &QPushButton::clicked, &TForm1::Button1Click);

@@ -2,6 +2,7 @@
 
 #include "app/Controls.h"
 #include "app/FileDialogs.h"
+#include "app/FilePath.h"
 #include "app/Gauge.h"
 #include "app/ImageBox.h"
 #include "app/MainWindow.h"
@@ -11,7 +12,6 @@
 #include "picturefiles/PictureFiles.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 
@@ -29,10 +29,6 @@ const QString kPictureFilter =
 // The entry that shows every picture we read: the bundled samples are all PNGs, and a dialog
 // that opens on an apparently empty samples folder leaves a new user stuck.
 constexpr int kAllPicturesFilterIndex = 2;
-
-std::filesystem::path FilePath(const QString& fileName) {
-    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
-}
 
 // Disables the given controls while a run is in progress, so that no setting or picture changes
 // under it, and gives them back, with the keyboard focus, on every way out of the run.
@@ -109,6 +105,9 @@ void TForm1::Button1Click() {
             *this, {RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4, TrackBar1, Edit1, Edit2,
                     Edit3, Edit4, Edit5, Edit6, Edit7, Image2, Image3, Button1});
         QCoreApplication::processEvents();
+        // A close that was waiting among those messages has taken the window away: a run, or
+        // its complaint about missing pictures, would come after the window is gone.
+        if (closing_) return;
         Stereogram1.Generate();
     }
     if (!Form2) return;

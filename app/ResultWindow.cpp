@@ -2,13 +2,13 @@
 
 #include "app/Application.h"
 #include "app/FileDialogs.h"
+#include "app/FilePath.h"
 #include "app/Fonts.h"
 #include "app/ImageBox.h"
 #include "app/WindowGeometry.h"
 #include "engine/Stereogram.h"
 #include "picturefiles/PictureFiles.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
@@ -19,10 +19,6 @@ namespace {
 
 constexpr QSize kInitialOuterSize(610, 426);
 constexpr QChar kEscape(27);
-
-std::filesystem::path FilePath(const QString& fileName) {
-    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
-}
 
 } // namespace
 

@@ -130,6 +130,13 @@ void AddChoice(CLI::App& app, const std::string& name, std::optional<E>& target,
         ->type_name(names);
 }
 
+// An empty name would read as "no picture given" and fail only later, as a run without one.
+CLI::Validator FileNamed() {
+    return CLI::Validator(
+        [](std::string& name) { return name.empty() ? std::string("the file name is empty") : ""; },
+        "");
+}
+
 } // namespace
 
 void AddSettingOptions(CLI::App& app, TSettingOptions& s) {
@@ -181,13 +188,14 @@ void AddPictureOptions(CLI::App& command, TPictureOptions& pictures, bool depthR
         "-d,--depth", pictures.depth,
         Wrapped("Depth picture (.bmp, .jpg, .jpeg, .png): lighter is nearer, black is the far "
                 "plane"));
-    depth->type_name("DEPTH");
+    depth->type_name("DEPTH")->check(FileNamed());
     if (depthRequired) depth->required();
     command
         .add_option("-t,--texture", pictures.texture,
                     Wrapped("Texture picture for textured, colour picture for colored-dot "
                             "(.bmp, .jpg, .jpeg, .png)"))
-        ->type_name("TEXTURE");
+        ->type_name("TEXTURE")
+        ->check(FileNamed());
 }
 
 void AddRenderOptions(CLI::App& render, TRenderOptions& options) {

@@ -28,6 +28,7 @@ struct TSettingOptions {
     std::optional<std::int32_t> separation;
 };
 
+// Empty means not given: an empty file name is refused as the command line is read.
 struct TPictureOptions {
     std::string depth;
     std::string texture;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/Application.h"
+#include "app/RadioGroup.h"
 #include "app/SystemParameters.h"
 #include "pixelbuffer/Picture.h"
 
+#include <QRadioButton>
 #include <QStringList>
+#include <QTest>
 
 #include <vector>
 
@@ -53,6 +56,12 @@ inline TPicture PatternPicture(int width, int height) {
                                       static_cast<std::uint8_t>(y * 11),
                                       static_cast<std::uint8_t>((x + y) * 5)});
     return TPicture(std::move(bitmap));
+}
+
+// On the item's circle: a radio button takes clicks on its circle and text only.
+inline void ClickItem(TRadioGroup* group, int item) {
+    QRadioButton* button = group->Buttons().at(item);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
 } // namespace dotforge::testing

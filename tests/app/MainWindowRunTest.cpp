@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,17 +57,17 @@ QStringList ListedFiles(QFileSystemModel* model, const QString& folder) {
     return names;
 }
 
-// On the item's circle: a radio button takes clicks on its circle and text only.
-void ClickItem(TRadioGroup* group, int item) {
-    QRadioButton* button = group->Buttons().at(item);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
 bool Previewed(const QFileDialog* dialog) {
     for (const QLabel* label : dialog->findChildren<QLabel*>())
         if (!label->pixmap().isNull()) return true;
     return false;
 }
+
+// Builds the dialog the component would run, without running it.
+class TUnrunOpenDialog : public TOpenPictureDialog {
+  public:
+    using TOpenPictureDialog::CreateDialog;
+};
 
 bool SameBitmaps(const TPicture& a, const TPicture& b) {
     if (!a.HasBitmap() || !b.HasBitmap() || a.Width() != b.Width() || a.Height() != b.Height())
@@ -93,11 +92,15 @@ class MainWindowRunTest : public QObject {
     void loadingAPicture_data();
     void loadingAPicture();
     void openDialogShowsPicturesInAnyCase();
+    void openDialogPreview_data();
+    void openDialogPreview();
     void generarRefused_data();
     void generarRefused();
     void gaugeMovesInStepsOfMoreThan3_data();
     void gaugeMovesInStepsOfMoreThan3();
     void fullRunFromSampleFiles();
+    void closingStopsGenerar_data();
+    void closingStopsGenerar();
 
   private:
     QList<QWidget*> LockedControls() const;
@@ -118,7 +121,7 @@ void MainWindowRunTest::init() {
 }
 
 void MainWindowRunTest::cleanup() {
-    desktop_ = {};
+    desktop_.Reset();
     errors_.reset();
     parameters_.reset();
 }
@@ -251,6 +254,44 @@ void MainWindowRunTest::openDialogShowsPicturesInAnyCase() {
     QCOMPARE(errors_->Messages, QStringList());
 }
 
+void MainWindowRunTest::openDialogPreview_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("paddedTo"); // the sample padded with zeros to this size; 0: as it is
+    QTest::addColumn<bool>("shown");
+    constexpr qint64 kLimit = qint64{64} << 20;
+    QTest::addRow("a sample") << Sample("stone.png") << qint64{0} << true;
+    QTest::addRow("not a picture") << "{dir}/notes.png" << qint64{0} << false;
+    QTest::addRow("a folder") << "{dir}" << qint64{0} << false;
+    QTest::addRow("a picture of 64 MiB") << "{dir}/big.png" << kLimit << true;
+    QTest::addRow("a picture beyond 64 MiB") << "{dir}/big.png" << kLimit + 1 << false;
+}
+
+void MainWindowRunTest::openDialogPreview() {
+    QFETCH(QString, file);
+    QFETCH(qint64, paddedTo);
+    QFETCH(bool, shown);
+    QTemporaryDir folder;
+    WriteFile(folder.filePath(QStringLiteral("notes.png")), "not a picture");
+    file.replace(QStringLiteral("{dir}"), folder.path());
+    if (paddedTo != 0) {
+        QVERIFY(QFile::copy(Sample("stone.png"), file));
+        QFile padded(file);
+        QVERIFY(padded.resize(paddedTo));
+    }
+    TUnrunOpenDialog component;
+    const std::unique_ptr<QFileDialog> dialog = component.CreateDialog(nullptr);
+    auto* preview = dialog->findChild<QLabel*>(QStringLiteral("preview"));
+    QVERIFY(preview);
+
+    emit dialog->currentChanged(file);
+    QCOMPARE(!preview->pixmap().isNull(), shown);
+    if (!shown) return;
+    // Guards against decoding the file again when the selection reports it after the cursor.
+    const qint64 decoded = preview->pixmap().cacheKey();
+    emit dialog->currentChanged(file);
+    QCOMPARE(preview->pixmap().cacheKey(), decoded);
+}
+
 void MainWindowRunTest::generarRefused_data() {
     QTest::addColumn<QString>("depth");
     QTest::addColumn<QString>("message");
@@ -370,6 +411,52 @@ void MainWindowRunTest::fullRunFromSampleFiles() {
     reference.SetMaskMap(form_->Image3->Picture());
     reference.Generate();
     QVERIFY(SameBitmaps(result.Image1->Picture(), reference.ResultPicture()));
+}
+
+void MainWindowRunTest::closingStopsGenerar_data() {
+    QTest::addColumn<bool>("pictures");
+    QTest::addColumn<int>("closeAtRow"); // 0: the close is already queued when Generar starts
+    QTest::addColumn<int>("rowsRendered");
+    QTest::addRow("queued before Generar, no pictures") << false << 0 << 0;
+    QTest::addRow("queued before Generar, pictures loaded") << true << 0 << 0;
+    QTest::addRow("during the run") << true << 10 << 10;
+}
+
+// Guards against a run, or its "DepthMap is empty", that goes on after the window has closed.
+void MainWindowRunTest::closingStopsGenerar() {
+    QFETCH(bool, pictures);
+    QFETCH(int, closeAtRow);
+    QFETCH(int, rowsRendered);
+    TStereogram& engine = form_->Stereogram1;
+    if (pictures) {
+        engine.SetDepthMap(PatternPicture(64, 48));
+        engine.SetMaskMap(PatternPicture(16, 16));
+    }
+    const auto closeLater = [this] {
+        QMetaObject::invokeMethod(
+            form_, [this] { form_->close(); }, Qt::QueuedConnection);
+    };
+    int rows = 0;
+    engine.OnProcessMessages = [&, process = engine.OnProcessMessages] {
+        if (++rows == closeAtRow) closeLater();
+        process();
+    };
+
+    if (closeAtRow == 0) {
+        closeLater();
+        RunHandler([this] { form_->Button1Click(); });
+    } else {
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    }
+
+    QVERIFY(form_->Closing());
+    QCOMPARE(rows, rowsRendered);
+    QCOMPARE(errors_->Messages, QStringList());
+    QVERIFY(!engine.Running());
+    QVERIFY(!desktop_.Form2->isVisible());
+    QVERIFY(!desktop_.Form2->Image1->Picture().HasBitmap());
+    for (const QWidget* control : LockedControls())
+        QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
 }
 
 QTEST_MAIN(MainWindowRunTest)

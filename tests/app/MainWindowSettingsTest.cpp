@@ -10,7 +10,6 @@
 
 #include <QLocale>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -60,12 +59,6 @@ void TypeAndLeave(TEdit* edit, const QString& text) {
     QVERIFY(QApplication::focusWidget() != edit);
 }
 
-// On the item's circle: a radio button takes clicks on its circle and text only.
-void ClickItem(TRadioGroup* group, int item) {
-    QRadioButton* button = group->Buttons().at(item);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
 const QString kStartUpState =
     QStringLiteral("kind 3 blur 0 dots 50 colour 0 over 4 | obs 14 max 14 min 8 | "
                    "dpi 72 w 640 h 480 | sep 90");
@@ -84,6 +77,7 @@ class MainWindowSettingsTest : public QObject {
     void leavingTheSeparationField_data();
     void leavingTheSeparationField();
     void fieldIsReadWhenLeftUnedited();
+    void generarClickedFromCodeReadsTheFieldBeingEdited();
     void kindAndOversamplingSequence();
     void controlsSetFromCodeRunTheirHandlers();
 
@@ -106,7 +100,7 @@ void MainWindowSettingsTest::init() {
 }
 
 void MainWindowSettingsTest::cleanup() {
-    desktop_ = {};
+    desktop_.Reset();
     errors_.reset();
     parameters_.reset();
     QLocale::setDefault(savedLocale_);
@@ -139,6 +133,10 @@ void MainWindowSettingsTest::leavingAField_data() {
         QTest::addRow("%s", name) << locale << pending << field << QString::fromUtf8(text)
                                   << QString::fromLatin1(state) << QString::fromLatin1(fields);
     };
+    // Out of sight, but read like the others.
+    row("nearer viewer", "C", false, "Edit1", "7",
+        "kind 3 blur 0 dots 50 colour 0 over 4 | obs 7 max 14 min 8 | dpi 72 w 640 h 480 | sep 120",
+        "7|14|8|120|72|640|480");
     row("deeper far plane", "C", false, "Edit2", "20",
         "kind 3 blur 0 dots 50 colour 0 over 4 | obs 14 max 20 min 8 | dpi 72 w 640 h 480 | sep "
         "105",
@@ -173,6 +171,12 @@ void MainWindowSettingsTest::leavingAField_data() {
         "kind 3 blur 0 dots 50 colour 0 over 4 | obs 14 max 14 min 8 | dpi 72 w 1024 h 480 | "
         "sep 90",
         "14|14|8|90|72|2000|480");
+    row("height", "C", false, "Edit7", "300",
+        "kind 3 blur 0 dots 50 colour 0 over 4 | obs 14 max 14 min 8 | dpi 72 w 640 h 300 | sep 90",
+        "14|14|8|90|72|640|300");
+    row("height clamped", "C", false, "Edit7", "2000",
+        "kind 3 blur 0 dots 50 colour 0 over 4 | obs 14 max 14 min 8 | dpi 72 w 640 h 800 | sep 90",
+        "14|14|8|90|72|640|2000");
 }
 
 void MainWindowSettingsTest::leavingAField() {
@@ -254,6 +258,16 @@ void MainWindowSettingsTest::fieldIsReadWhenLeftUnedited() {
     form_->Edit3->setFocus(Qt::TabFocusReason);
     form_->Edit3->setText(QStringLiteral("10"));
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(form_->Stereogram1.Min3Ddepth(), 10.0);
+    QCOMPARE(errors_->Messages, QStringList{QStringLiteral("DepthMap is empty")});
+}
+
+// Guards against dropping the focus move on "pressed", which click() from code relies on.
+void MainWindowSettingsTest::generarClickedFromCodeReadsTheFieldBeingEdited() {
+    form_->Edit3->setFocus(Qt::TabFocusReason);
+    form_->Edit3->setText(QStringLiteral("10"));
+    form_->Button1->click();
+    QCOMPARE(QApplication::focusWidget(), form_->Button1);
     QCOMPARE(form_->Stereogram1.Min3Ddepth(), 10.0);
     QCOMPARE(errors_->Messages, QStringList{QStringLiteral("DepthMap is empty")});
 }

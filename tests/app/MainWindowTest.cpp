@@ -70,6 +70,8 @@ class MainWindowTest : public QObject {
     void skinMovesTheWindowWithTheLeftButton_data();
     void skinMovesTheWindowWithTheLeftButton();
     void startUpShowsTheMainWindowCentred();
+    void desktopIsTakenDownResultWindowFirst_data();
+    void desktopIsTakenDownResultWindowFirst();
     void closingAnimation_data();
     void closingAnimation();
     void closingSlidesTheWindowOffAndEnds();
@@ -92,7 +94,7 @@ void MainWindowTest::init() {
 }
 
 void MainWindowTest::cleanup() {
-    desktop_ = {};
+    desktop_.Reset();
     parameters_.reset();
 }
 
@@ -236,28 +238,39 @@ void MainWindowTest::skinShapesTheWindow() {
 }
 
 void MainWindowTest::skinMovesTheWindowWithTheLeftButton_data() {
+    QTest::addColumn<QString>("over"); // what the skin lies under at the point pressed
+    QTest::addColumn<QPoint>("pressed");
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<QPoint>("moved");
-    QTest::addRow("left button") << Qt::LeftButton << QPoint(40, 25);
-    QTest::addRow("right button") << Qt::RightButton << QPoint(0, 0);
-    QTest::addRow("middle button") << Qt::MiddleButton << QPoint(0, 0);
+    // In the central panel, clear of every control.
+    const QPoint panel(300, 150);
+    QTest::addRow("left button") << "CoolForm1" << panel << Qt::LeftButton << QPoint(40, 25);
+    QTest::addRow("right button") << "CoolForm1" << panel << Qt::RightButton << QPoint(0, 0);
+    QTest::addRow("middle button") << "CoolForm1" << panel << Qt::MiddleButton << QPoint(0, 0);
+    // Guards against the disabled product label keeping the press from the skin beneath it.
+    QTest::addRow("left button on the product label")
+        << "Label12" << QPoint(300, 395) << Qt::LeftButton << QPoint(40, 25);
 }
 
+// The events go where the window system would deliver them: to the control at the point.
 void MainWindowTest::skinMovesTheWindowWithTheLeftButton() {
+    QFETCH(QString, over);
+    QFETCH(QPoint, pressed);
     QFETCH(Qt::MouseButton, button);
     QFETCH(QPoint, moved);
     form_->move(100, 100);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
-    TCoolForm* skin = form_->CoolForm1;
-    const QPoint onSkin(300, 150); // in the central panel, clear of every control
-    QCOMPARE(form_->childAt(onSkin), skin);
+    QVERIFY(form_->findChild<QWidget*>(over)->geometry().contains(pressed));
+    QWidget* target = form_->childAt(pressed);
+    QVERIFY(target);
     const QPoint start = form_->pos();
-    const QPoint pressedAt = skin->mapToGlobal(onSkin);
-    const auto send = [skin](QEvent::Type type, QPoint global, Qt::MouseButton changed,
-                             Qt::MouseButtons held) {
-        QMouseEvent event(type, skin->mapFromGlobal(global), global, changed, held, Qt::NoModifier);
-        QApplication::sendEvent(skin, &event);
+    const QPoint pressedAt = form_->mapToGlobal(pressed);
+    const auto send = [target](QEvent::Type type, QPoint global, Qt::MouseButton changed,
+                               Qt::MouseButtons held) {
+        QMouseEvent event(type, target->mapFromGlobal(global), global, changed, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
     };
 
     send(QEvent::MouseButtonPress, pressedAt, button, button);
@@ -275,6 +288,31 @@ void MainWindowTest::startUpShowsTheMainWindowCentred() {
     QVERIFY(form_->isVisible());
     QCOMPARE(form_->frameGeometry().center(), form_->screen()->geometry().center());
     QVERIFY(!desktop_.Form2->isVisible());
+}
+
+void MainWindowTest::desktopIsTakenDownResultWindowFirst_data() {
+    QTest::addColumn<bool>("byAssignment");
+    QTest::addRow("reset") << false;
+    QTest::addRow("another desktop moved in") << true;
+}
+
+// Guards against member-wise assignment, which destroyed the main window and its engine while
+// the result window that reads the engine was still alive.
+void MainWindowTest::desktopIsTakenDownResultWindowFirst() {
+    QFETCH(bool, byAssignment);
+    QStringList destroyed;
+    for (QObject* window :
+         {static_cast<QObject*>(desktop_.Form1.get()), static_cast<QObject*>(desktop_.Form2.get())})
+        connect(window, &QObject::destroyed, this,
+                [&destroyed, name = window->objectName()] { destroyed.append(name); });
+
+    if (byAssignment)
+        desktop_ = TDesktop{};
+    else
+        desktop_.Reset();
+    form_ = nullptr;
+    QCOMPARE(destroyed, (QStringList{"Form2", "Form1"}));
+    QVERIFY(!desktop_.Form1 && !desktop_.Form2);
 }
 
 void MainWindowTest::closingAnimation_data() {

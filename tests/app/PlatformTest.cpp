@@ -5,6 +5,7 @@
 
 #include "app/Application.h"
 #include "app/Controls.h"
+#include "app/CoolForm.h"
 #include "app/Gauge.h"
 #include "app/RadioGroup.h"
 #include "app/RegionData.h"
@@ -76,6 +77,7 @@ class PlatformTest : public QObject {
     void mask2RoundTrip();
     void mask2Refused_data();
     void mask2Refused();
+    void skinRegionIsStoredAsItsBands();
     void errorDisplay_data();
     void errorDisplay();
     void defaultErrorDisplayIsAnErrorBox();
@@ -130,6 +132,32 @@ void PlatformTest::mask2Refused_data() {
 void PlatformTest::mask2Refused() {
     QFETCH(TBytes, block);
     QVERIFY_THROWS_EXCEPTION(EMask2Error, ReadMask2(block));
+}
+
+void PlatformTest::skinRegionIsStoredAsItsBands() {
+    const TBytes block = SkinMask2();
+    const auto field = [&block](std::size_t offset) {
+        return block[offset] | block[offset + 1] << 8 | block[offset + 2] << 16 |
+               block[offset + 3] << 24;
+    };
+    QCOMPARE(block.size(), std::size_t{4 + 2016});
+    QCOMPARE(field(0), 2016);      // byte count N
+    QCOMPARE(field(4 + 8), 124);   // rectangles
+    QCOMPARE(field(4 + 12), 1984); // bytes of rectangles
+    const std::optional<TRegionData> region = ReadMask2(block);
+    QVERIFY(region);
+    QCOMPARE(region->Bounds, (TRegionRect{4, 0, 650, 464}));
+    // Horizontal bands, top to bottom, and no more of them than the shape needs: QRegion's own
+    // banding of the same shape has the same rectangles.
+    const QRegion shape = ToQRegion(*region);
+    QCOMPARE(shape.rectCount(), 124);
+    int i = 0;
+    for (const QRect& band : shape) {
+        const TRegionRect& stored = region->Rects[static_cast<std::size_t>(i++)];
+        QCOMPARE(
+            QRect(stored.Left, stored.Top, stored.Right - stored.Left, stored.Bottom - stored.Top),
+            band);
+    }
 }
 
 void PlatformTest::errorDisplay_data() {

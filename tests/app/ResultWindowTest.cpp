@@ -9,11 +9,16 @@
 #include "picturefiles/PictureFiles.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -54,6 +59,9 @@ class ResultWindowTest : public QObject {
     void savesEveryFormat();
     void cancelledSaveWritesNothing_data();
     void cancelledSaveWritesNothing();
+    void savingThroughTheRealDialog();
+    void savingWithoutAPictureIsRefused_data();
+    void savingWithoutAPictureIsRefused();
     void failedSaveIsReported();
     void saveFolderMustExist();
 
@@ -233,6 +241,57 @@ void ResultWindowTest::cancelledSaveWritesNothing() {
     form_->findChild<QAction*>(item)->trigger();
     QCOMPARE(Contents(existing), QByteArray("keep me"));
     QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"existing" + defaultExt});
+}
+
+// The dialog the user meets: a name typed without an extension gets the item's.
+void ResultWindowTest::savingThroughTheRealDialog() {
+    TRecordedErrors errors;
+    bool chosen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        // Closed also when a check fails, so that the test goes on.
+        const auto close = qScopeGuard([dialog] {
+            if (dialog->isVisible()) dialog->reject();
+        });
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("BMP"));
+        dialog->setDirectory(folder_->path());
+        dialog->selectFile(folder_->filePath(QStringLiteral("result")));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QVERIFY(buttons && buttons->button(QDialogButtonBox::Save));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        chosen = true;
+    });
+    form_->SaveToBPMfile1->trigger();
+
+    QVERIFY(chosen);
+    QCOMPARE(errors.Messages, QStringList());
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"result.BMP"});
+    const TPicture saved = LoadPictureFile(folder_->filePath("result.BMP").toStdString());
+    QCOMPARE(QSize(saved.Width(), saved.Height()), QSize(37, 23));
+}
+
+void ResultWindowTest::savingWithoutAPictureIsRefused_data() {
+    savesEveryFormat_data();
+}
+
+// Before any run the window holds no picture: the user is told so before choosing a file.
+void ResultWindowTest::savingWithoutAPictureIsRefused() {
+    QFETCH(QString, item);
+    TRecordedErrors errors;
+    form_->Image1->SetPicture(TPicture());
+    bool asked = false;
+    form_->SaveDialog1->SetRunner([&](TFileDialog& dialog) {
+        asked = true;
+        dialog.SetFileName(folder_->filePath(QStringLiteral("result")));
+        return true;
+    });
+    form_->findChild<QAction*>(item)->trigger();
+    QCOMPARE(errors.Messages, QStringList{QStringLiteral("There is no picture to save.")});
+    QVERIFY(!asked);
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void ResultWindowTest::failedSaveIsReported() {

@@ -80,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TErrorCase{"NoCommand", {}, kUsage, "subcommand"},
         TErrorCase{"DepthNotGiven", {"render", "-o", "{out}"}, kUsage, "--depth is required"},
+        TErrorCase{"DepthNameEmpty", {"render", "-d", "", "-o", "{out}"}, kUsage, "--depth"},
+        TErrorCase{"TextureNameEmpty",
+                   {"geometry", "-d", "{samples}/pyramid.png", "-t", ""},
+                   kUsage,
+                   "--texture"},
         TErrorCase{"DepthFileMissing",
                    {"render", "-d", "{dir}/missing.png", "-o", "{out}"},
                    kFailed,

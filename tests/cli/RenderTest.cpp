@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       e.SetDotIntensity(30);
                       e.SetOversampling(4);
                   }},
-        // The DPI comes after the oversampling and before the size, as in the main window.
+        // Oversampling, DPI and width together. The reference below writes them in the same
+        // order as the tool, so this shows that the values arrive, not in which order.
         TKindCase{"Textured",
                   {"--kind", "textured", "--oversampling", "3", "--dpi", "80", "--width", "700"},
                   "torus.png",

@@ -4,19 +4,31 @@
 #include "tools/skingen/SkinPainter.h"
 #include "tools/skingen/SkinShape.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include <cstdio>
 
 namespace {
 
-bool WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+// The committed resources are replaced only by complete files: a failed write or flush leaves
+// the old file in place.
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
+    return file.commit();
+}
+
+bool EncodePng(const QImage& image, QByteArray& png) {
+    QBuffer buffer(&png);
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG");
+}
+
+QByteArray Bytes(const std::vector<std::uint8_t>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace
@@ -30,13 +42,21 @@ int main(int argc, char** argv) {
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const dotforge::TRegionData region = dotforge::skin::ShapeRegion();
-    const dotforge::TRegionRect expectedBounds{4, 0, 650, 464};
-    if (!(region.Bounds == expectedBounds)) {
-        std::fprintf(stderr, "skingen: the shape's bounds are not 4, 0, 650, 464\n");
+    if (!(region.Bounds == dotforge::skin::kShapeBounds) ||
+        region.Rects.size() != dotforge::skin::kShapeRectCount) {
+        std::fprintf(stderr, "skingen: the shape has %zu rectangles within %d, %d, %d, %d\n",
+                     region.Rects.size(), region.Bounds.Left, region.Bounds.Top,
+                     region.Bounds.Right, region.Bounds.Bottom);
         return 1;
     }
-    if (!dotforge::skin::PaintSkin().save(folder.filePath(QStringLiteral("skin.png")), "PNG") ||
-        !WriteFile(folder.filePath(QStringLiteral("skin.mask2")), dotforge::WriteMask2(region))) {
+    QByteArray png;
+    if (!EncodePng(dotforge::skin::PaintSkin(), png)) {
+        std::fprintf(stderr, "skingen: cannot encode the skin picture\n");
+        return 1;
+    }
+    if (!WriteFile(folder.filePath(QStringLiteral("skin.png")), png) ||
+        !WriteFile(folder.filePath(QStringLiteral("skin.mask2")),
+                   Bytes(dotforge::WriteMask2(region)))) {
         std::fprintf(stderr, "skingen: cannot write into %s\n", argv[1]);
         return 1;
     }

@@ -1,0 +1,11 @@
+#include "app/FilePath.h"
+
+#include <QFile>
+
+namespace dotforge {
+
+std::filesystem::path FilePath(const QString& fileName) {
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+} // namespace dotforge
