@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/RadioGroup.h"
+#include "app/StartUp.h"
 #include "app/SystemParameters.h"
 #include "pixelbuffer/Picture.h"
 
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <memory>
 #include <vector>
 
 namespace dotforge::testing {
@@ -44,6 +46,29 @@ class TRecordingSystemParameters : public TSystemParameters {
 
   private:
     int value_;
+};
+
+// The windows as the program starts them, with the error display and the drag-full-windows
+// setting recorded, for the tests that drive the main window.
+struct TShownDesktop {
+    std::unique_ptr<TRecordingSystemParameters> Parameters;
+    std::unique_ptr<TRecordedErrors> Errors;
+    TDesktop Desktop;
+
+    // False when the main window never became active.
+    bool Show() {
+        Parameters = std::make_unique<TRecordingSystemParameters>(1);
+        Errors = std::make_unique<TRecordedErrors>();
+        Desktop = CreateWindows(*Parameters);
+        ShowMainWindow(*Desktop.Form1);
+        return QTest::qWaitForWindowActive(Desktop.Form1.get());
+    }
+
+    void Close() {
+        Desktop.Reset();
+        Errors.reset();
+        Parameters.reset();
+    }
 };
 
 // A 24-bit picture in which no two neighbouring pixels are alike.

@@ -105,25 +105,18 @@ class MainWindowRunTest : public QObject {
   private:
     QList<QWidget*> LockedControls() const;
 
-    std::unique_ptr<TRecordingSystemParameters> parameters_;
-    std::unique_ptr<TRecordedErrors> errors_;
-    TDesktop desktop_;
+    TShownDesktop shown_;
     TForm1* form_ = nullptr;
 };
 
 void MainWindowRunTest::init() {
-    parameters_ = std::make_unique<TRecordingSystemParameters>(1);
-    errors_ = std::make_unique<TRecordedErrors>();
-    desktop_ = CreateWindows(*parameters_);
-    form_ = desktop_.Form1.get();
-    ShowMainWindow(*form_);
-    QVERIFY(QTest::qWaitForWindowActive(form_));
+    const bool active = shown_.Show();
+    form_ = shown_.Desktop.Form1.get();
+    QVERIFY(active);
 }
 
 void MainWindowRunTest::cleanup() {
-    desktop_.Reset();
-    errors_.reset();
-    parameters_.reset();
+    shown_.Close();
 }
 
 QList<QWidget*> MainWindowRunTest::LockedControls() const {
@@ -182,13 +175,14 @@ void MainWindowRunTest::loadingAPicture() {
     const TPicture& handedOver = depth ? engine.DepthMap() : engine.MaskMap();
     if (!error.isEmpty()) {
         // The engine is not given the box's picture and the settings are not shown again.
-        QCOMPARE(errors_->Messages.size(), 1);
-        QVERIFY2(errors_->Messages[0].startsWith(error), qPrintable(errors_->Messages[0]));
+        QCOMPARE(shown_.Errors->Messages.size(), 1);
+        QVERIFY2(shown_.Errors->Messages[0].startsWith(error),
+                 qPrintable(shown_.Errors->Messages[0]));
         QVERIFY(!handedOver.HasBitmap());
         QCOMPARE(form_->Edit2->text(), QStringLiteral("junk"));
         return;
     }
-    QCOMPARE(errors_->Messages, QStringList());
+    QCOMPARE(shown_.Errors->Messages, QStringList());
     if (loaded == QLatin1String("before"))
         QCOMPARE(image->Picture().Bitmap(), before.Bitmap());
     else
@@ -251,7 +245,7 @@ void MainWindowRunTest::openDialogShowsPicturesInAnyCase() {
     QCOMPARE(allPictures, (QStringList{"B.BMP", "a.bmp", "c.Jpg", "d.jpeg", "e.PNG"}));
     QCOMPARE(classic, (QStringList{"B.BMP", "a.bmp", "c.Jpg"}));
     QVERIFY(previewShown);
-    QCOMPARE(errors_->Messages, QStringList());
+    QCOMPARE(shown_.Errors->Messages, QStringList());
 }
 
 void MainWindowRunTest::openDialogPreview_data() {
@@ -309,14 +303,14 @@ void MainWindowRunTest::generarRefused() {
         QTest::mouseClick(form_->Image2, Qt::LeftButton);
     }
     form_->Gauge1->SetProgress(50);
-    const QSize resultSize = desktop_.Form2->OuterSize();
+    const QSize resultSize = shown_.Desktop.Form2->OuterSize();
 
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    QCOMPARE(errors_->Messages, QStringList{message});
+    QCOMPARE(shown_.Errors->Messages, QStringList{message});
     QCOMPARE(form_->Gauge1->Progress(), 0);
-    QVERIFY(!desktop_.Form2->isVisible());
-    QCOMPARE(desktop_.Form2->OuterSize(), resultSize);
-    QVERIFY(!desktop_.Form2->Image1->Picture().HasBitmap());
+    QVERIFY(!shown_.Desktop.Form2->isVisible());
+    QCOMPARE(shown_.Desktop.Form2->OuterSize(), resultSize);
+    QVERIFY(!shown_.Desktop.Form2->Image1->Picture().HasBitmap());
     for (const QWidget* control : LockedControls())
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
     QCOMPARE(QApplication::focusWidget(), form_->Button1);
@@ -379,12 +373,12 @@ void MainWindowRunTest::fullRunFromSampleFiles() {
         gaugeBeforeNestedClick = form_->Gauge1->Progress();
         form_->Button1Click();
         gaugeAfterNestedClick = form_->Gauge1->Progress();
-        resultShownByNestedClick = desktop_.Form2->isVisible();
+        resultShownByNestedClick = shown_.Desktop.Form2->isVisible();
     });
     watcher.start(0);
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
 
-    QCOMPARE(errors_->Messages, QStringList());
+    QCOMPARE(shown_.Errors->Messages, QStringList());
     QCOMPARE(enabledDuringRun, QStringList());
     // A second start from code neither resets the gauge nor shows an unfinished picture.
     QVERIFY(gaugeBeforeNestedClick >= 4);
@@ -396,7 +390,7 @@ void MainWindowRunTest::fullRunFromSampleFiles() {
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
     QCOMPARE(QApplication::focusWidget(), form_->Button1);
 
-    TForm2& result = *desktop_.Form2;
+    TForm2& result = *shown_.Desktop.Form2;
     QVERIFY(result.isVisible());
     // Also the first time, when the window was sized before the window system had framed it.
     QTRY_COMPARE(result.OuterSize(), QSize(650, 510));
@@ -451,10 +445,10 @@ void MainWindowRunTest::closingStopsGenerar() {
 
     QVERIFY(form_->Closing());
     QCOMPARE(rows, rowsRendered);
-    QCOMPARE(errors_->Messages, QStringList());
+    QCOMPARE(shown_.Errors->Messages, QStringList());
     QVERIFY(!engine.Running());
-    QVERIFY(!desktop_.Form2->isVisible());
-    QVERIFY(!desktop_.Form2->Image1->Picture().HasBitmap());
+    QVERIFY(!shown_.Desktop.Form2->isVisible());
+    QVERIFY(!shown_.Desktop.Form2->Image1->Picture().HasBitmap());
     for (const QWidget* control : LockedControls())
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
 }

@@ -82,27 +82,20 @@ class MainWindowSettingsTest : public QObject {
     void controlsSetFromCodeRunTheirHandlers();
 
   private:
-    std::unique_ptr<TRecordingSystemParameters> parameters_;
-    std::unique_ptr<TRecordedErrors> errors_;
-    TDesktop desktop_;
+    TShownDesktop shown_;
     TForm1* form_ = nullptr;
     QLocale savedLocale_;
 };
 
 void MainWindowSettingsTest::init() {
     savedLocale_ = QLocale();
-    parameters_ = std::make_unique<TRecordingSystemParameters>(1);
-    errors_ = std::make_unique<TRecordedErrors>();
-    desktop_ = CreateWindows(*parameters_);
-    form_ = desktop_.Form1.get();
-    ShowMainWindow(*form_);
-    QVERIFY(QTest::qWaitForWindowActive(form_));
+    const bool active = shown_.Show();
+    form_ = shown_.Desktop.Form1.get();
+    QVERIFY(active);
 }
 
 void MainWindowSettingsTest::cleanup() {
-    desktop_.Reset();
-    errors_.reset();
-    parameters_.reset();
+    shown_.Close();
     QLocale::setDefault(savedLocale_);
 }
 
@@ -118,7 +111,7 @@ void MainWindowSettingsTest::startUpState() {
     QCOMPARE(form_->TrackBar1->Position(), 50);
     QCOMPARE(form_->lbInten->Caption(), QStringLiteral("50"));
     QCOMPARE(form_->LastKind, 2);
-    QCOMPARE(errors_->Messages, QStringList());
+    QCOMPARE(shown_.Errors->Messages, QStringList());
 }
 
 void MainWindowSettingsTest::leavingAField_data() {
@@ -197,7 +190,7 @@ void MainWindowSettingsTest::leavingAField() {
     QCOMPARE(EngineState(form_->Stereogram1), state);
     QCOMPARE(FieldTexts(*form_), fields);
     // Mistyped numbers in the settings fields are put right silently.
-    QCOMPARE(errors_->Messages, QStringList());
+    QCOMPARE(shown_.Errors->Messages, QStringList());
 }
 
 void MainWindowSettingsTest::leavingTheSeparationField_data() {
@@ -240,7 +233,7 @@ void MainWindowSettingsTest::leavingTheSeparationField() {
     form_->Edit2->setText(QStringLiteral("junk"));
 
     TypeAndLeave(form_->Edit4, text);
-    QCOMPARE(errors_->Messages, errors);
+    QCOMPARE(shown_.Errors->Messages, errors);
     QCOMPARE(EngineState(form_->Stereogram1), state);
     QCOMPARE(FieldTexts(*form_), fields);
 }
@@ -259,7 +252,7 @@ void MainWindowSettingsTest::fieldIsReadWhenLeftUnedited() {
     form_->Edit3->setText(QStringLiteral("10"));
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
     QCOMPARE(form_->Stereogram1.Min3Ddepth(), 10.0);
-    QCOMPARE(errors_->Messages, QStringList{QStringLiteral("DepthMap is empty")});
+    QCOMPARE(shown_.Errors->Messages, QStringList{QStringLiteral("DepthMap is empty")});
 }
 
 // Guards against dropping the focus move on "pressed", which click() from code relies on.
@@ -269,7 +262,7 @@ void MainWindowSettingsTest::generarClickedFromCodeReadsTheFieldBeingEdited() {
     form_->Button1->click();
     QCOMPARE(QApplication::focusWidget(), form_->Button1);
     QCOMPARE(form_->Stereogram1.Min3Ddepth(), 10.0);
-    QCOMPARE(errors_->Messages, QStringList{QStringLiteral("DepthMap is empty")});
+    QCOMPARE(shown_.Errors->Messages, QStringList{QStringLiteral("DepthMap is empty")});
 }
 
 void MainWindowSettingsTest::kindAndOversamplingSequence() {
