@@ -70,16 +70,11 @@ void TLabel::paintEvent(QPaintEvent*) {
 }
 
 void TLabel::mousePressEvent(QMouseEvent* event) {
-    // Accepted, so that the release comes back here rather than to the window beneath.
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
+    click_.Press(*event);
 }
 
 void TLabel::mouseReleaseEvent(QMouseEvent* event) {
-    const bool clicked = pressed_ && event->button() == Qt::LeftButton &&
-                         rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (clicked) emit Click();
+    if (click_.Release(*this, *event)) emit Click();
 }
 
 TEdit::TEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {}

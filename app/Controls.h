@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ClickTracker.h"
+
 #include <QLineEdit>
 #include <QSlider>
 #include <QWidget>
@@ -39,7 +41,7 @@ class TLabel : public QWidget {
   private:
     QString caption_;
     bool transparent_ = false;
-    bool pressed_ = false;
+    TClickTracker click_;
 };
 
 // A one-line edit field that reports when the keyboard focus leaves it for another control of

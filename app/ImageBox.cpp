@@ -54,16 +54,11 @@ void TImage::paintEvent(QPaintEvent*) {
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {
-    // Accepted, so that the release comes back here rather than to the window beneath.
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
+    click_.Press(*event);
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
-    const bool clicked = pressed_ && event->button() == Qt::LeftButton &&
-                         rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (clicked) emit Click();
+    if (click_.Release(*this, *event)) emit Click();
 }
 
 void TImage::mouseDoubleClickEvent(QMouseEvent* event) {

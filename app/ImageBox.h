@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ClickTracker.h"
 #include "pixelbuffer/Bitmap.h"
 #include "pixelbuffer/Picture.h"
 
@@ -39,7 +40,7 @@ class TImage : public QWidget {
     TPicture picture_;
     QImage image_;
     bool stretch_ = false;
-    bool pressed_ = false;
+    TClickTracker click_;
 };
 
 } // namespace dotforge
