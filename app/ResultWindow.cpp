@@ -187,8 +187,7 @@ void TForm2::SaveWithDialog(const QString& defaultExt, const QString& filter,
                             const std::function<void(const TBitmap&, const QString&)>& save) {
     const TPicture& picture = Image1->Picture();
     // Before asking for a file: there would be nothing to write into it.
-    if (!picture.HasBitmap() || picture.Bitmap()->Empty())
-        throw EPictureFileError("There is no picture to save.");
+    if (!picture.HasBitmap()) throw EPictureFileError("There is no picture to save.");
     SaveDialog1->SetFileName(QString());
     SaveDialog1->SetDefaultExt(defaultExt);
     SaveDialog1->SetFilter(filter);

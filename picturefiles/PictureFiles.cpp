@@ -98,9 +98,7 @@ TPicture LoadPictureFile(const std::filesystem::path& path) {
     if (!format) ThrowUnknownFormat(path);
     const TBytes bytes = ReadFileBytes(path);
     try {
-        TBitmap bitmap = Decode(*format, bytes);
-        if (bitmap.Empty()) return {};
-        return TPicture(std::move(bitmap));
+        return TPicture(Decode(*format, bytes)); // a bitmap without pixels makes no picture
     } catch (const EDecodeError& error) {
         ThrowForFile(error, path, *format);
     }
