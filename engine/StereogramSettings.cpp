@@ -34,6 +34,18 @@ void TStereogram::UpdateGeometry(TGeometryFailure failure) {
     }
 }
 
+void TStereogram::WriteOrKeep(const std::function<void(TStereogramSettings&)>& write) {
+    // Worked out on copies (the pictures are shared, not copied), so that a value the geometry
+    // cannot be derived from never reaches the settings: the next writer then starts from
+    // settings that work, whatever order a caller writes them in.
+    TStereogramSettings settings = settings_;
+    write(settings);
+    TStereogramGeometry geometry = geometry_;
+    geometry::Compute(settings, geometry);
+    settings_ = std::move(settings);
+    UpdateGeometry(TGeometryFailure::Record);
+}
+
 const TStereogramGeometry& TStereogram::CheckedGeometry() const {
     if (geometryError_) std::rethrow_exception(geometryError_);
     return geometry_;
@@ -99,10 +111,14 @@ void TStereogram::SetFixedSeed(std::optional<std::uint32_t> seed) {
 }
 
 void TStereogram::SetDPI(std::int32_t value) {
-    settings_.DPI = limits::kDpi.Clamp(value);
-    if (settings_.Width < settings_.DPI) settings_.DPI = settings_.Width / 2;
-    if (settings_.Height < settings_.DPI) settings_.DPI = settings_.Height / 2;
-    UpdateGeometry(TGeometryFailure::Raise);
+    WriteOrKeep([value](TStereogramSettings& s) {
+        s.DPI = limits::kDpi.Clamp(value);
+        if (s.Width < s.DPI) s.DPI = s.Width / 2;
+        if (s.Height < s.DPI) s.DPI = s.Height / 2;
+        // Halving for a picture 1 pixel wide or high would give 0, which no geometry survives;
+        // every later DPI would then be halved from there.
+        if (s.DPI < 1) s.DPI = 1;
+    });
 }
 
 void TStereogram::SetDotIntensity(std::int32_t value) {
@@ -110,27 +126,24 @@ void TStereogram::SetDotIntensity(std::int32_t value) {
 }
 
 void TStereogram::SetObservDistance(double value) {
-    settings_.ObservDistance = value;
-    UpdateGeometry(TGeometryFailure::Raise);
+    WriteOrKeep([value](TStereogramSettings& s) { s.ObservDistance = value; });
 }
 
 void TStereogram::SetMax3Ddepth(double value) {
-    settings_.Max3Ddepth = value;
-    UpdateGeometry(TGeometryFailure::Raise);
+    WriteOrKeep([value](TStereogramSettings& s) { s.Max3Ddepth = value; });
 }
 
 void TStereogram::SetMin3Ddepth(double value) {
-    settings_.Min3Ddepth = value;
-    UpdateGeometry(TGeometryFailure::Raise);
+    WriteOrKeep([value](TStereogramSettings& s) { s.Min3Ddepth = value; });
 }
 
 void TStereogram::SetSeparation(std::int32_t value) {
-    // Computed in full before anything is stored, so a division error changes nothing.
-    const double cut = geometry::FarDepthForSeparation(settings_, value);
-    settings_.Max3Ddepth = cut;
-    if (settings_.Min3Ddepth > settings_.Max3Ddepth)
-        settings_.Min3Ddepth = arith::StoreDouble(static_cast<arith::Extended>(cut) - 5);
-    UpdateGeometry(TGeometryFailure::Raise);
+    WriteOrKeep([value](TStereogramSettings& s) {
+        const double cut = geometry::FarDepthForSeparation(s, value);
+        s.Max3Ddepth = cut;
+        if (s.Min3Ddepth > s.Max3Ddepth)
+            s.Min3Ddepth = arith::StoreDouble(static_cast<arith::Extended>(cut) - 5);
+    });
 }
 
 std::optional<TStereoGramType> StereoGramTypeFromOrdinal(int ordinal) {

@@ -156,15 +156,30 @@ TEST(Generate, FailedRunLetsTheNextOneStart) {
 }
 
 TEST(Generate, GeometryErrorStopsBeforeRendering) {
-    TStereogram engine;
-    engine.SetDepthMap(GreyPicture(10, 10, 0));
-    EXPECT_THROW(engine.SetMax3Ddepth(0), EDivByZero);
-    int rows = 0;
-    engine.OnGenerate = [&](TStereogram&) { ++rows; };
-    EXPECT_EQ(GenerateError(engine), "Division by zero");
-    EXPECT_EQ(rows, 0);
-    EXPECT_EQ(engine.ResultPicture().Width(), 800); // resized before the geometry step
-    EXPECT_EQ(engine.Progress(), 0);
+    struct Case {
+        const char* name;
+        double max3Ddepth;
+        double observDistance;
+        const char* message;
+    };
+    // Settings a writer would refuse, taken over as they stand, as a snapshot is.
+    const Case cases[] = {
+        {"no pattern", 0, 14, "Division by zero"},
+        {"a depth level where the viewer stands", 14, -10, "Floating point division by zero"},
+    };
+    for (const Case& c : cases) {
+        TStereogramSettings settings;
+        settings.DepthMap = GreyPicture(10, 10, 0);
+        settings.Max3Ddepth = c.max3Ddepth;
+        settings.ObservDistance = c.observDistance;
+        TStereogram engine(settings);
+        int rows = 0;
+        engine.OnGenerate = [&](TStereogram&) { ++rows; };
+        EXPECT_EQ(GenerateError(engine), c.message) << c.name;
+        EXPECT_EQ(rows, 0) << c.name;
+        EXPECT_EQ(engine.ResultPicture().Width(), 800) << c.name; // resized before the geometry
+        EXPECT_EQ(engine.Progress(), 0) << c.name;
+    }
 }
 
 } // namespace

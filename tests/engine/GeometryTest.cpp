@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace dotforge {
 namespace {
 
@@ -172,14 +175,12 @@ TEST(Geometry, EveryWriterLeavesTheGeometryCurrent) {
 TEST(Geometry, CheckedGeometryRaisesWhatARunWouldRaise) {
     TStereogram engine;
     EXPECT_NO_THROW(engine.CheckedGeometry());
-    EXPECT_THROW(engine.SetMax3Ddepth(0), EDivByZero);
-    // A writer that cannot fail still leaves the failure to be reported.
-    engine.SetWidth(300);
-    EXPECT_THROW(engine.CheckedGeometry(), EDivByZero);
     // Level 146 lies 720 pixels deep, just where a viewer 10 inches behind the picture stands:
     // the geometry holds, the separation table divides by zero.
-    engine.SetMax3Ddepth(14);
     EXPECT_NO_THROW(engine.SetObservDistance(-10));
+    EXPECT_THROW(engine.CheckedGeometry(), EZeroDivide);
+    // A writer that cannot fail still leaves the failure to be reported.
+    engine.SetWidth(300);
     EXPECT_THROW(engine.CheckedGeometry(), EZeroDivide);
     engine.SetObservDistance(14);
     EXPECT_EQ(engine.CheckedGeometry().Separation, 90);
@@ -236,42 +237,59 @@ TEST(Separation, AtTheEyeSeparationFailsAndChangesNothing) {
     EXPECT_THROW(engine.SetSeparation(180), EInvalidOp);
 }
 
-TEST(Separation, ZeroStoresTheDepthsThenFailsInTheGeometry) {
-    TStereogram engine;
-    EXPECT_THROW(engine.SetSeparation(0), EDivByZero);
-    EXPECT_DOUBLE_EQ(engine.Max3Ddepth(), 0.013);
-    EXPECT_DOUBLE_EQ(engine.Min3Ddepth(), -4.987);
-    EXPECT_EQ(engine.Separation(), 0);
-}
-
-TEST(Geometry, FailedUpdateKeepsTheStepsBeforeTheDivision) {
-    TStereogram engine;
-    engine.SetWidth(300);
-    try {
-        engine.SetMax3Ddepth(0);
-        FAIL();
-    } catch (const EDivByZero& e) {
-        EXPECT_STREQ(e.what(), "Division by zero");
+// Guards against a value that breaks the geometry staying stored: every later writer would then
+// fail on it, whatever the user typed to mend it.
+TEST(Geometry, AWriterThatRaisesChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(TStereogram&)> write;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"far depth 0: no pattern", [](TStereogram& e) { e.SetMax3Ddepth(0); }, "Division by zero"},
+        {"far depth beyond a Double", [](TStereogram& e) { e.SetMax3Ddepth(1e308); },
+         "Floating point overflow"},
+        {"near depth beyond a Double", [](TStereogram& e) { e.SetMin3Ddepth(1e308); },
+         "Floating point overflow"},
+        {"viewer at the far plane", [](TStereogram& e) { e.SetObservDistance(-14); },
+         "Floating point division by zero"},
+        {"separation 0", [](TStereogram& e) { e.SetSeparation(0); }, "Division by zero"},
+    };
+    for (const Case& c : cases) {
+        TStereogram engine;
+        engine.SetWidth(300);
+        const TStereogramSettings before = engine.Settings();
+        const TStereogramGeometry geometryBefore = engine.Geometry();
+        try {
+            c.write(engine);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const EStereogramError& e) {
+            EXPECT_EQ(e.what(), c.message) << c.name;
+        }
+        EXPECT_EQ(engine.Max3Ddepth(), before.Max3Ddepth) << c.name;
+        EXPECT_EQ(engine.Min3Ddepth(), before.Min3Ddepth) << c.name;
+        EXPECT_EQ(engine.ObservDistance(), before.ObservDistance) << c.name;
+        EXPECT_EQ(engine.Geometry().CenterStart, geometryBefore.CenterStart) << c.name;
+        EXPECT_EQ(engine.Geometry().SeparationTable, geometryBefore.SeparationTable) << c.name;
+        EXPECT_NO_THROW(engine.CheckedGeometry()) << c.name;
     }
-    const TStereogramGeometry& g = engine.Geometry();
-    EXPECT_EQ(engine.Max3Ddepth(), 0.0);
-    EXPECT_EQ(engine.Separation(), 0);
-    EXPECT_EQ(g.PatternWidthOs, 0);
-    EXPECT_EQ(g.CenterStart, 150);   // updated before the failing step
-    EXPECT_EQ(g.PatternPhase, 75);   // kept from before
-    EXPECT_EQ(g.NearDepthPx, 504.0); // kept from before
-
-    EXPECT_THROW(engine.SetMin3Ddepth(3), EDivByZero);
-    EXPECT_EQ(engine.Geometry().NearDepthPx, 504.0);
-    engine.SetMax3Ddepth(14);
-    EXPECT_EQ(engine.Geometry().NearDepthPx, 216.0);
 }
 
-TEST(Geometry, ZeroDpiIsAnInvalidOperationNotACrash) {
-    TStereogram engine;
-    engine.SetWidth(1);
-    EXPECT_THROW(engine.SetDPI(72), EInvalidOp); // halved to 0: 0 / 0 in the pattern width
-    EXPECT_EQ(engine.DPI(), 0);
+// The halving rule would give 0 for a picture 1 pixel wide or high, and every DPI written after
+// it would be halved from there.
+TEST(Geometry, HalvedDpiStaysAtLeastOne) {
+    struct Case {
+        int width, height, dpi, expected;
+    };
+    for (const Case c :
+         {Case{1, 600, 72, 1}, Case{800, 1, 72, 1}, Case{3, 3, 72, 1}, Case{40, 600, 72, 20}}) {
+        TStereogram engine;
+        engine.SetWidth(c.width);
+        engine.SetHeight(c.height);
+        EXPECT_NO_THROW(engine.SetDPI(c.dpi)) << c.width << "x" << c.height;
+        EXPECT_EQ(engine.DPI(), c.expected) << c.width << "x" << c.height;
+        EXPECT_NO_THROW(engine.CheckedGeometry());
+    }
 }
 
 } // namespace

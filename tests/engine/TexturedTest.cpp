@@ -420,17 +420,17 @@ TEST(TexturedRow, UnusablePatternsAreRefusedBeforeRendering) {
          "Textured rows are limited to 268435456 oversampled columns"},
     };
     for (const Case& c : cases) {
-        TStereogram engine;
-        engine.SetStereoType(c.kind);
-        engine.SetOversampling(c.oversampling);
-        engine.SetDepthMap(GreyPicture(40, 30, 128));
-        engine.SetMaskMap(c.mask);
-        engine.SetFixedSeed(5);
-        try {
-            engine.SetMax3Ddepth(c.max3Ddepth);
-        } catch (const EStereogramError&) {
-            // The run recomputes the geometry and raises the same error.
-        }
+        TStereogram configured;
+        configured.SetStereoType(c.kind);
+        configured.SetOversampling(c.oversampling);
+        configured.SetDepthMap(GreyPicture(40, 30, 128));
+        configured.SetMaskMap(c.mask);
+        configured.SetFixedSeed(5);
+        // Settings taken over as they stand, as a snapshot is: a writer would refuse a far depth
+        // of 0, the run recomputes the geometry and must refuse it too.
+        TStereogramSettings settings = configured.Settings();
+        settings.Max3Ddepth = c.max3Ddepth;
+        TStereogram engine(settings);
         int rows = 0;
         engine.OnProcessMessages = [&rows] { ++rows; };
         EXPECT_EQ(GenerateError(engine), c.message) << c.name;

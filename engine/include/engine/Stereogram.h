@@ -50,9 +50,8 @@ class TStereogram {
     std::optional<std::uint32_t> FixedSeed() const { return settings_.FixedSeed; }
 
     // The distance writers, the DPI and the separation raise the arithmetic error that deriving
-    // the geometry from the new value raises; the value stays stored all the same, and so do the
-    // derived values computed before the failing step. The other writers cannot fail: where the
-    // geometry cannot be derived, CheckedGeometry reports it.
+    // the geometry from the new value raises, and then change nothing. The other writers cannot
+    // fail: where the geometry cannot be derived, CheckedGeometry reports it.
     void SetDepthMap(const TPicture& picture);
     void SetMaskMap(const TPicture& picture);
     void SetHeight(std::int32_t value);
@@ -95,6 +94,9 @@ class TStereogram {
     // only keeps it for CheckedGeometry. A failing separation table is always only recorded:
     // only a run needs it.
     void UpdateGeometry(TGeometryFailure failure);
+    // Applies write to the settings only when the geometry can be derived from the result;
+    // otherwise raises, leaving settings and geometry as they were.
+    void WriteOrKeep(const std::function<void(TStereogramSettings&)>& write);
     // Returns false when stop was requested before the last row.
     bool RenderRows(TRunContext& run, const std::stop_token& stop);
 
