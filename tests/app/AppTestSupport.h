@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Application.h"
-#include "app/RadioGroup.h"
-#include "app/StartUp.h"
-#include "app/SystemParameters.h"
+#include "kit/Application.h"
+#include "kit/RadioGroup.h"
+#include "kit/SystemParameters.h"
 #include "pixelbuffer/Picture.h"
+#include "windows/StartUp.h"
 
 #include <QRadioButton>
 #include <QStringList>

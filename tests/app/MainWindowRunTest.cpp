@@ -3,15 +3,15 @@
 
 #include "AppTestSupport.h"
 
-#include "app/Controls.h"
-#include "app/FileDialogs.h"
-#include "app/Gauge.h"
-#include "app/ImageBox.h"
-#include "app/MainWindow.h"
-#include "app/RadioGroup.h"
-#include "app/ResultWindow.h"
-#include "app/SamplesFolder.h"
-#include "app/StartUp.h"
+#include "kit/Controls.h"
+#include "kit/FileDialogs.h"
+#include "kit/Gauge.h"
+#include "kit/ImageBox.h"
+#include "kit/RadioGroup.h"
+#include "windows/MainWindow.h"
+#include "windows/ResultWindow.h"
+#include "windows/SamplesFolder.h"
+#include "windows/StartUp.h"
 
 #include <QFile>
 #include <QFileDialog>

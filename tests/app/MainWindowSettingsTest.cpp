@@ -3,10 +3,10 @@
 
 #include "AppTestSupport.h"
 
-#include "app/Controls.h"
-#include "app/MainWindow.h"
-#include "app/RadioGroup.h"
-#include "app/StartUp.h"
+#include "kit/Controls.h"
+#include "kit/RadioGroup.h"
+#include "windows/MainWindow.h"
+#include "windows/StartUp.h"
 
 #include <QLocale>
 #include <QPushButton>

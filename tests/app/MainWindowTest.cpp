@@ -2,16 +2,16 @@
 
 #include "AppTestSupport.h"
 
-#include "app/Controls.h"
-#include "app/CoolForm.h"
-#include "app/Gauge.h"
-#include "app/ImageBox.h"
-#include "app/Links.h"
-#include "app/MainWindow.h"
-#include "app/RadioGroup.h"
-#include "app/ResultWindow.h"
-#include "app/StartUp.h"
-#include "app/WindowGeometry.h"
+#include "kit/Controls.h"
+#include "kit/CoolForm.h"
+#include "kit/Gauge.h"
+#include "kit/ImageBox.h"
+#include "kit/Links.h"
+#include "kit/RadioGroup.h"
+#include "kit/WindowGeometry.h"
+#include "windows/MainWindow.h"
+#include "windows/ResultWindow.h"
+#include "windows/StartUp.h"
 
 #include <QDesktopServices>
 #include <QFontInfo>

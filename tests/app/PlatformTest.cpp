@@ -3,12 +3,12 @@
 
 #include "AppTestSupport.h"
 
-#include "app/Application.h"
-#include "app/Controls.h"
-#include "app/CoolForm.h"
-#include "app/Gauge.h"
-#include "app/RadioGroup.h"
-#include "app/RegionData.h"
+#include "kit/Application.h"
+#include "kit/Controls.h"
+#include "kit/CoolForm.h"
+#include "kit/Gauge.h"
+#include "kit/RadioGroup.h"
+#include "region/RegionData.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "app/StartUp.h"
+#include "windows/StartUp.h"
 
-#include "app/Application.h"
-#include "app/WindowGeometry.h"
+#include "kit/Application.h"
+#include "kit/WindowGeometry.h"
 
 #include <QCommandLineParser>
 #include <QScreen>

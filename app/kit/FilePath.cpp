@@ -1,4 +1,4 @@
-#include "app/FilePath.h"
+#include "kit/FilePath.h"
 
 #include <QFile>
 

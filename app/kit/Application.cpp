@@ -1,4 +1,4 @@
-#include "app/Application.h"
+#include "kit/Application.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "app/Fonts.h"
+#include "kit/Fonts.h"
 
 #include <QFile>
 #include <QFontDatabase>

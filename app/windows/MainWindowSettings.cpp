@@ -1,10 +1,10 @@
 // Keeping the settings controls and the engine in step, in both directions.
 
-#include "app/Controls.h"
-#include "app/ImageBox.h"
-#include "app/MainWindow.h"
-#include "app/NumberFormat.h"
-#include "app/RadioGroup.h"
+#include "kit/Controls.h"
+#include "kit/ImageBox.h"
+#include "kit/NumberFormat.h"
+#include "kit/RadioGroup.h"
+#include "windows/MainWindow.h"
 
 #include <array>
 

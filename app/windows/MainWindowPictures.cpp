@@ -1,13 +1,13 @@
 // Loading the depth picture and the texture, and running the engine from "Generar".
 
-#include "app/Controls.h"
-#include "app/FileDialogs.h"
-#include "app/FilePath.h"
-#include "app/Gauge.h"
-#include "app/ImageBox.h"
-#include "app/MainWindow.h"
-#include "app/RadioGroup.h"
-#include "app/ResultWindow.h"
+#include "kit/Controls.h"
+#include "kit/FileDialogs.h"
+#include "kit/FilePath.h"
+#include "kit/Gauge.h"
+#include "kit/ImageBox.h"
+#include "kit/RadioGroup.h"
+#include "windows/MainWindow.h"
+#include "windows/ResultWindow.h"
 
 #include "picturefiles/PictureFiles.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClickTracker.h"
+#include "kit/ClickTracker.h"
 
 #include <QLineEdit>
 #include <QSlider>

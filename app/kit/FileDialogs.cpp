@@ -1,7 +1,7 @@
-#include "app/FileDialogs.h"
+#include "kit/FileDialogs.h"
 
-#include "app/FilePath.h"
-#include "app/ImageBox.h"
+#include "kit/FilePath.h"
+#include "kit/ImageBox.h"
 #include "picturefiles/PictureFiles.h"
 
 #include <QAbstractItemView>

@@ -1,4 +1,4 @@
-#include "app/SamplesFolder.h"
+#include "windows/SamplesFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

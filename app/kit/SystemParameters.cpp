@@ -1,4 +1,4 @@
-#include "app/SystemParameters.h"
+#include "kit/SystemParameters.h"
 
 namespace dotforge {
 

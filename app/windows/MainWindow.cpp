@@ -1,16 +1,16 @@
-#include "app/MainWindow.h"
+#include "windows/MainWindow.h"
 
-#include "app/Application.h"
-#include "app/Controls.h"
-#include "app/CoolForm.h"
-#include "app/FileDialogs.h"
-#include "app/Fonts.h"
-#include "app/Gauge.h"
-#include "app/ImageBox.h"
-#include "app/Links.h"
-#include "app/RadioGroup.h"
-#include "app/SamplesFolder.h"
-#include "app/WindowGeometry.h"
+#include "kit/Application.h"
+#include "kit/Controls.h"
+#include "kit/CoolForm.h"
+#include "kit/FileDialogs.h"
+#include "kit/Fonts.h"
+#include "kit/Gauge.h"
+#include "kit/ImageBox.h"
+#include "kit/Links.h"
+#include "kit/RadioGroup.h"
+#include "kit/WindowGeometry.h"
+#include "windows/SamplesFolder.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

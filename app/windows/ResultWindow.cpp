@@ -1,12 +1,12 @@
-#include "app/ResultWindow.h"
+#include "windows/ResultWindow.h"
 
-#include "app/Application.h"
-#include "app/FileDialogs.h"
-#include "app/FilePath.h"
-#include "app/Fonts.h"
-#include "app/ImageBox.h"
-#include "app/WindowGeometry.h"
 #include "engine/Stereogram.h"
+#include "kit/Application.h"
+#include "kit/FileDialogs.h"
+#include "kit/FilePath.h"
+#include "kit/Fonts.h"
+#include "kit/ImageBox.h"
+#include "kit/WindowGeometry.h"
 #include "picturefiles/PictureFiles.h"
 
 #include <QKeyEvent>

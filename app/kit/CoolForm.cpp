@@ -1,4 +1,4 @@
-#include "app/CoolForm.h"
+#include "kit/CoolForm.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/WindowGeometry.h"
+#include "kit/WindowGeometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>

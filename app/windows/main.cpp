@@ -1,4 +1,4 @@
-#include "app/StartUp.h"
+#include "windows/StartUp.h"
 
 int main(int argc, char** argv) {
     return dotforge::RunApplication(argc, argv);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/SystemParameters.h"
 #include "engine/Stereogram.h"
+#include "kit/SystemParameters.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "app/ImageBox.h"
+#include "kit/ImageBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>

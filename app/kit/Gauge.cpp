@@ -1,4 +1,4 @@
-#include "app/Gauge.h"
+#include "kit/Gauge.h"
 
 #include <QPainter>
 

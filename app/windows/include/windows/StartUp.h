@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/MainWindow.h"
-#include "app/ResultWindow.h"
+#include "windows/MainWindow.h"
+#include "windows/ResultWindow.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/RadioGroup.h"
+#include "kit/RadioGroup.h"
 
 #include <QEvent>
 #include <QPainter>

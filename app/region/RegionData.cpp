@@ -1,4 +1,4 @@
-#include "app/RegionData.h"
+#include "region/RegionData.h"
 
 #include <algorithm>
 #include <string>
