@@ -45,20 +45,20 @@ class TForm2 : public QWidget {
     // Not in the classic menu: PNG keeps every pixel, where JPEG blurs the dots.
     void SaveToPngfile1Click();
 
-    TImage* Image1 = nullptr;
-    TSaveDialog* SaveDialog1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Fullscreen1 = nullptr;
-    QAction* ventana1 = nullptr;
-    QAction* Close1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* SaveToBPMfile1 = nullptr;
-    QAction* SaveToJpegfile1 = nullptr;
-    QAction* N20Compress1 = nullptr;
-    QAction* N40Compress1 = nullptr;
-    QAction* N60Compress1 = nullptr;
-    QAction* N80Compress1 = nullptr;
-    QAction* SaveToPngfile1 = nullptr;
+    TImage* Image1 = nullptr;           // the result, stretched over the client area
+    TSaveDialog* SaveDialog1 = nullptr; // picks the file every save item writes
+    QMenu* PopupMenu1 = nullptr;        // the right-click menu holding the items below
+    QAction* Fullscreen1 = nullptr;     // full-screen view ("Fullscreen")
+    QAction* ventana1 = nullptr;        // back to the window ("En Ventana")
+    QAction* Close1 = nullptr;          // hides the window ("Cerrar")
+    QAction* N1 = nullptr;              // separator before the save items
+    QAction* SaveToBPMfile1 = nullptr;  // saves as BMP ("Guardar como BMP")
+    QAction* SaveToJpegfile1 = nullptr; // submenu of the JPEG qualities ("Guardar Como Jpg")
+    QAction* N20Compress1 = nullptr;    // saves as JPEG, 20% compression (quality 80)
+    QAction* N40Compress1 = nullptr;    // saves as JPEG, 40% compression (quality 60)
+    QAction* N60Compress1 = nullptr;    // saves as JPEG, 60% compression (quality 40)
+    QAction* N80Compress1 = nullptr;    // saves as JPEG, 80% compression (quality 20)
+    QAction* SaveToPngfile1 = nullptr;  // saves as PNG ("Guardar como PNG")
 
   protected:
     void showEvent(QShowEvent* event) override;
