@@ -48,6 +48,10 @@ void WriteFile(const QString& path, const QByteArray& contents) {
     file.write(contents);
 }
 
+// The dialog's file-system model lists folders on a thread of its own, which a sanitizer build on
+// a busy machine can hold up far beyond QTRY's default of 5 s.
+constexpr int kFileModelTimeoutMs = 20000;
+
 QStringList ListedFiles(QFileSystemModel* model, const QString& folder) {
     QStringList names;
     const QModelIndex root = model->index(folder);
@@ -220,14 +224,16 @@ void MainWindowRunTest::openDialogShowsPicturesInAnyCase() {
         auto* model = dialog->findChild<QFileSystemModel*>();
         QVERIFY(model);
         dialog->setDirectory(folder.path());
-        QTRY_COMPARE(ListedFiles(model, folder.path()).size(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(ListedFiles(model, folder.path()).size(), 5, kFileModelTimeoutMs);
         allPictures = ListedFiles(model, folder.path());
         dialog->selectNameFilter(filters.value(0));
-        QTRY_COMPARE(ListedFiles(model, folder.path()).size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(ListedFiles(model, folder.path()).size(), 3, kFileModelTimeoutMs);
         classic = ListedFiles(model, folder.path());
         dialog->setDirectory(SamplesFolder());
         dialog->selectNameFilter(filters.value(1));
-        QTRY_VERIFY(ListedFiles(model, SamplesFolder()).contains(QStringLiteral("stone.png")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ListedFiles(model, SamplesFolder()).contains(QStringLiteral("stone.png")),
+            kFileModelTimeoutMs);
         // As a click on the file in the list does.
         auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
         QVERIFY(list && list->model() == model);
