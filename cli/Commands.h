@@ -6,7 +6,7 @@ namespace dotforge::cli {
 
 // Each returns the exit status of a successful run and throws on failure: EUsageError for a
 // command line that cannot work, anything else for a failed run.
-int RunRender(const TRenderOptions& options, const TSettingOptions& settings);
-int RunGeometry(const TPictureOptions& pictures, const TSettingOptions& settings);
+int RunRender(const TRenderOptions& options, const TSettingValues& settings);
+int RunGeometry(const TPictureOptions& pictures, const TSettingValues& settings);
 
 } // namespace dotforge::cli

@@ -9,14 +9,12 @@
 
 namespace dotforge::cli {
 
-int RunGeometry(const TPictureOptions& pictures, const TSettingOptions& settings) {
+int RunGeometry(const TPictureOptions& pictures, const TSettingValues& settings) {
     TStereogram engine;
     LoadPictures(engine, pictures);
     ApplySettings(engine, settings);
-    // The writers leave some derived values stale until the next update; a run starts with these
-    // two, so this is the geometry a run would use.
-    engine.UpdateGeometry();
-    engine.BuildSeparationTable();
+    // Raises what a run would raise where the settings give no geometry.
+    engine.CheckedGeometry();
     std::cout << GeometryJson(engine) << std::flush;
     if (!std::cout) throw std::runtime_error("cannot write to standard output");
     return 0;

@@ -58,9 +58,9 @@ std::string GeometryJson(const TStereogram& engine) {
     json.Add("Max3Ddepth", engine.Max3Ddepth());
     json.Add("Min3Ddepth", engine.Min3Ddepth());
     json.Add("Separation", engine.Separation());
-    json.Add("StereoType", static_cast<std::int32_t>(engine.StereoType()));
-    json.Add("Blur", static_cast<std::int32_t>(engine.Blur()));
-    json.Add("RandomDotColor", static_cast<std::int32_t>(engine.RandomDotColor()));
+    json.Add("StereoType", Ordinal(engine.StereoType()));
+    json.Add("Blur", Ordinal(engine.Blur()));
+    json.Add("RandomDotColor", Ordinal(engine.RandomDotColor()));
     json.Add("DotIntensity", engine.DotIntensity());
     json.Add("EyeSeparationPx", g.EyeSeparationPx);
     json.Add("EyeSeparationOs", g.EyeSeparationOs);

@@ -38,7 +38,7 @@ struct TCommandLine {
     CLI::App app{"Makes autostereograms: pictures that show a 3D shape when you look through "
                  "them.",
                  kProgram};
-    TSettingOptions settings;
+    dotforge::TSettingValues settings;
     TRenderOptions render;
     TPictureOptions geometryPictures;
     CLI::App* renderCommand = nullptr;

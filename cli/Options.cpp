@@ -3,6 +3,8 @@
 
 #include "cli/Options.h"
 
+#include "engine/SettingRules.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -107,21 +109,20 @@ void AddDistance(CLI::App& app, const std::string& name, std::optional<double>& 
         ->type_name("INCHES");
 }
 
-template <class E>
-using TChoices = std::vector<std::pair<std::string, E>>;
+using TChoices = std::vector<std::pair<std::string, int>>;
 
-template <class E>
-void AddChoice(CLI::App& app, const std::string& name, std::optional<E>& target,
-               const TChoices<E>& choices, const std::string& description) {
+void AddChoice(CLI::App& app, const std::string& name, TSettingValues& values,
+               void (*store)(TSettingValues&, int), const TChoices& choices,
+               const std::string& description) {
     std::string names;
-    for (const auto& [choice, value] : choices)
+    for (const auto& [choice, ordinal] : choices)
         names += (names.empty() ? "" : "|") + choice;
     app.add_option_function<std::string>(
            name,
-           [name, names, choices, &target](const std::string& text) {
-               for (const auto& [choice, value] : choices)
+           [name, names, choices, store, &values](const std::string& text) {
+               for (const auto& [choice, ordinal] : choices)
                    if (text == choice) {
-                       target = value;
+                       store(values, ordinal);
                        return;
                    }
                throw CLI::ValidationError(name, Quoted(text) + " is not one of " + names);
@@ -137,48 +138,40 @@ CLI::Validator FileNamed() {
         "");
 }
 
+// What the command line adds to a setting's own description.
+std::string CommandLineNote(const TSettingRule& rule) {
+    if (rule.key == "kind")
+        return ". textured needs -t; colored-dot needs -t with a colour picture of the depth "
+               "map's size and makes the output that size";
+    return "";
+}
+
+std::string ValueName(const TSettingRule& rule) {
+    return rule.key == "separation" ? "PIXELS" : "N";
+}
+
 } // namespace
 
-void AddSettingOptions(CLI::App& app, TSettingOptions& s) {
-    AddChoice<TStereoGramType>(app, "--kind", s.kind,
-                               {{"fast-random-dot", sgtFastRandomDot},
-                                {"random-dot-textured", sgtRandomDotTextured},
-                                {"textured", sgtTextured},
-                                {"colored-dot", sgtColoredDot}},
-                               "Kind of stereogram (default fast-random-dot). textured needs "
-                               "-t; colored-dot needs -t with a colour picture of the depth "
-                               "map's size and makes the output that size");
-    AddChoice<TBlurType>(
-        app, "--blur", s.blur,
-        {{"none", blurNone}, {"light", blurLight}, {"medium", blurMedium}, {"heavy", blurHeavy}},
-        "Random jitter added to every separation (default none)");
-    AddWhole(app, "--dot-intensity", s.dotIntensity, "N",
-             "Black-and-white dots: N+1 in 100 new dots are black; 1..99, clamped (default 50)");
-    AddChoice<TRandomDotColorType>(app, "--dot-color", s.dotColor,
-                                   {{"bw", dctBlackWhite}, {"rgb", dctRGB}},
-                                   "Random dots in black and white or in colour (default bw)");
-    AddWhole(app, "--oversampling", s.oversampling, "N",
-             "Columns computed per output pixel by the textured kinds; 1..8, clamped; always 1 "
-             "for fast-random-dot and colored-dot (default 1)");
-    AddDistance(app, "--observ-distance", s.observDistance,
-                "Viewing distance in front of the picture, inches (default 14)");
-    AddDistance(app, "--max-depth", s.maxDepth,
-                "Distance of the far plane (black) behind the picture, inches (default 14)");
-    AddDistance(app, "--min-depth", s.minDepth,
-                "Distance behind the picture that white approaches, inches (default 7)");
-    AddWhole(app, "--dpi", s.dpi, "N",
-             "Output pixels per inch; at least 10, and halved to fit the width and height when "
-             "larger than them (default 72)");
-    AddWhole(app, "--height", s.height, "N",
-             "Output height in pixels; 1..800, below 1 gives 600 (default 600; never less than "
-             "the depth map's height; colored-dot: the depth map's height)");
-    AddWhole(app, "--width", s.width, "N",
-             "Output width in pixels; 1..1024, below 1 gives 600 (default 800; never less than "
-             "the depth map's width; colored-dot: the depth map's width)");
-    AddWhole(app, "--separation", s.separation, "PIXELS",
-             "Pattern width at the far plane, from 1 to below 2.5 x DPI; sets the far depth to "
-             "match, and the near depth to 5 inches less when it would lie beyond (default: from "
-             "the distances, 90)");
+void AddSettingOptions(CLI::App& app, TSettingValues& values) {
+    for (const TSettingRule& rule : SettingRules()) {
+        const std::string name = "--" + rule.key;
+        const std::string description = rule.description + CommandLineNote(rule);
+        switch (rule.type) {
+        case TSettingType::Choice: {
+            TChoices choices;
+            for (const TSettingChoice& choice : rule.choices)
+                choices.emplace_back(choice.name, choice.ordinal);
+            AddChoice(app, name, values, rule.storeChoice, choices, description);
+            break;
+        }
+        case TSettingType::Whole:
+            AddWhole(app, name, values.*rule.whole, ValueName(rule), description);
+            break;
+        case TSettingType::Distance:
+            AddDistance(app, name, values.*rule.distance, description);
+            break;
+        }
+    }
     for (CLI::Option* option : app.get_options())
         if (option != app.get_help_ptr()) option->group("Settings (both commands)");
 }
@@ -212,21 +205,6 @@ void AddRenderOptions(CLI::App& render, TRenderOptions& options) {
     AddWhole(render, "--quality", options.quality, "Q", "JPEG quality, 1..100 (default 80)", 1,
              100);
     render.add_flag("-q,--quiet", options.quiet, "No progress bar");
-}
-
-void ApplySettings(TStereogram& engine, const TSettingOptions& s) {
-    if (s.kind) engine.SetStereoType(*s.kind);
-    if (s.blur) engine.SetBlur(*s.blur);
-    if (s.dotIntensity) engine.SetDotIntensity(*s.dotIntensity);
-    if (s.dotColor) engine.SetRandomDotColor(*s.dotColor);
-    if (s.oversampling) engine.SetOversampling(*s.oversampling);
-    if (s.observDistance) engine.SetObservDistance(*s.observDistance);
-    if (s.maxDepth) engine.SetMax3Ddepth(*s.maxDepth);
-    if (s.minDepth) engine.SetMin3Ddepth(*s.minDepth);
-    if (s.dpi) engine.SetDPI(*s.dpi);
-    if (s.height) engine.SetHeight(*s.height);
-    if (s.width) engine.SetWidth(*s.width);
-    if (s.separation) engine.SetSeparation(*s.separation);
 }
 
 } // namespace dotforge::cli

@@ -40,7 +40,7 @@ void Generate(TStereogram& engine, bool quiet) {
 
 } // namespace
 
-int RunRender(const TRenderOptions& options, const TSettingOptions& settings) {
+int RunRender(const TRenderOptions& options, const TSettingValues& settings) {
     const TPictureFormat format = OutputFormat(options);
     TStereogram engine;
     LoadPictures(engine, options.pictures);

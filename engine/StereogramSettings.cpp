@@ -1,164 +1,151 @@
-// Settings, their clamps and the viewing geometry derived from them.
+// The settings' writers and their clamps.
 
-#include "engine/Arithmetic.h"
+#include "engine/Errors.h"
 #include "engine/Stereogram.h"
+
+#include "Arithmetic.h"
+#include "Geometry.h"
 
 namespace dotforge {
 
-using arith::Extended;
+TStereogram::TStereogram() {
+    UpdateGeometry(TGeometryFailure::Record);
+}
 
-TStereogram::TStereogram() : same_(kMinColumns), lookRight_(kMinColumns), rowColours_(kMinColumns) {
-    UpdateGeometry();
+TStereogram::TStereogram(const TStereogramSettings& settings) : settings_(settings) {
+    UpdateGeometry(TGeometryFailure::Record);
+}
+
+TStereogram::~TStereogram() = default;
+
+void TStereogram::UpdateGeometry(TGeometryFailure failure) {
+    geometryError_ = nullptr;
+    try {
+        geometry::Compute(settings_, geometry_);
+    } catch (const EStereogramError&) {
+        geometryError_ = std::current_exception();
+        if (failure == TGeometryFailure::Raise) throw;
+        return;
+    }
+    try {
+        geometry::BuildSeparationTable(geometry_);
+    } catch (const EStereogramError&) {
+        geometryError_ = std::current_exception();
+    }
+}
+
+const TStereogramGeometry& TStereogram::CheckedGeometry() const {
+    if (geometryError_) std::rethrow_exception(geometryError_);
+    return geometry_;
 }
 
 void TStereogram::SetWidth(std::int32_t value) {
-    TStereogramSettings& s = Writable().Settings;
-    s.Width = value < 1 ? 600 : value > 1024 ? 1024 : value;
-    if (s.StereoType == sgtColoredDot) s.Width = s.DepthMap.Width();
+    settings_.Width = limits::kWidth.Clamp(value);
+    if (settings_.StereoType == TStereoGramType::sgtColoredDot)
+        settings_.Width = settings_.DepthMap.Width();
+    UpdateGeometry(TGeometryFailure::Record);
 }
 
 void TStereogram::SetHeight(std::int32_t value) {
-    TStereogramSettings& s = Writable().Settings;
-    s.Height = value < 1 ? 600 : value > 800 ? 800 : value;
-    if (s.StereoType == sgtColoredDot) s.Height = s.DepthMap.Height();
+    settings_.Height = limits::kHeight.Clamp(value);
+    if (settings_.StereoType == TStereoGramType::sgtColoredDot)
+        settings_.Height = settings_.DepthMap.Height();
+    UpdateGeometry(TGeometryFailure::Record);
 }
 
 void TStereogram::SetDepthMap(const TPicture& picture) {
-    Writable().Settings.DepthMap.Assign(picture);
+    settings_.DepthMap.Assign(picture);
     // The output only grows to make room for the depth map, within the writers' clamps.
     if (Width() < picture.Width()) SetWidth(picture.Width());
     if (Height() < picture.Height()) SetHeight(picture.Height());
+    UpdateGeometry(TGeometryFailure::Record);
 }
 
 void TStereogram::SetMaskMap(const TPicture& picture) {
-    Writable().Settings.MaskMap.Assign(picture);
+    settings_.MaskMap.Assign(picture);
+    UpdateGeometry(TGeometryFailure::Record);
 }
 
 void TStereogram::SetStereoType(TStereoGramType value) {
-    TStereogramSettings& s = Writable().Settings;
-    if (value == sgtFastRandomDot) s.Oversampling = 1;
-    if (value == sgtColoredDot) {
+    if (value == TStereoGramType::sgtFastRandomDot) settings_.Oversampling = 1;
+    if (value == TStereoGramType::sgtColoredDot) {
         // Still under the previous kind, so the clamps apply unless it was coloured-dot already.
-        SetWidth(s.DepthMap.Width());
-        SetHeight(s.DepthMap.Height());
+        SetWidth(settings_.DepthMap.Width());
+        SetHeight(settings_.DepthMap.Height());
     }
-    s.StereoType = value;
+    settings_.StereoType = value;
+    UpdateGeometry(TGeometryFailure::Record);
 }
 
 void TStereogram::SetOversampling(std::int32_t value) {
-    TStereogramSettings& s = Writable().Settings;
-    s.Oversampling = value < 1 ? 1 : value > 8 ? 8 : value;
-    if (s.StereoType == sgtFastRandomDot || s.StereoType == sgtColoredDot) s.Oversampling = 1;
+    settings_.Oversampling = limits::kOversampling.Clamp(value);
+    if (settings_.StereoType == TStereoGramType::sgtFastRandomDot ||
+        settings_.StereoType == TStereoGramType::sgtColoredDot)
+        settings_.Oversampling = 1;
+    UpdateGeometry(TGeometryFailure::Record);
+}
+
+void TStereogram::SetBlur(TBlurType value) {
+    settings_.Blur = value;
+    UpdateGeometry(TGeometryFailure::Record);
+}
+
+void TStereogram::SetRandomDotColor(TRandomDotColorType value) {
+    settings_.RandomDotColor = value;
+}
+
+void TStereogram::SetFixedSeed(std::optional<std::uint32_t> seed) {
+    settings_.FixedSeed = seed;
 }
 
 void TStereogram::SetDPI(std::int32_t value) {
-    TStereogramSettings& s = Writable().Settings;
-    s.DPI = value < 10 ? 10 : value;
-    if (s.Width < s.DPI) s.DPI = s.Width / 2;
-    if (s.Height < s.DPI) s.DPI = s.Height / 2;
-    UpdateGeometry();
+    settings_.DPI = limits::kDpi.Clamp(value);
+    if (settings_.Width < settings_.DPI) settings_.DPI = settings_.Width / 2;
+    if (settings_.Height < settings_.DPI) settings_.DPI = settings_.Height / 2;
+    UpdateGeometry(TGeometryFailure::Raise);
 }
 
 void TStereogram::SetDotIntensity(std::int32_t value) {
-    Writable().Settings.DotIntensity = value < 1 ? 1 : value > 99 ? 99 : value;
+    settings_.DotIntensity = limits::kDotIntensity.Clamp(value);
 }
 
 void TStereogram::SetObservDistance(double value) {
-    Writable().Settings.ObservDistance = value;
-    UpdateGeometry();
+    settings_.ObservDistance = value;
+    UpdateGeometry(TGeometryFailure::Raise);
 }
 
 void TStereogram::SetMax3Ddepth(double value) {
-    Writable().Settings.Max3Ddepth = value;
-    UpdateGeometry();
+    settings_.Max3Ddepth = value;
+    UpdateGeometry(TGeometryFailure::Raise);
 }
 
 void TStereogram::SetMin3Ddepth(double value) {
-    Writable().Settings.Min3Ddepth = value;
-    UpdateGeometry();
+    settings_.Min3Ddepth = value;
+    UpdateGeometry(TGeometryFailure::Raise);
 }
 
 void TStereogram::SetSeparation(std::int32_t value) {
-    TStereogramSettings& s = Writable().Settings;
-    // The inverse of the pattern-width step for the far plane. The added pixel (1 / DPI inches)
-    // makes that step's truncation give the value back. Computed in full before anything is
-    // stored, so a division error changes nothing.
-    const std::int32_t eye = arith::Trunc(static_cast<Extended>(s.DPI) * 2.5L);
-    const Extended numerator =
-        static_cast<Extended>(arith::Sub(0, arith::Mul(value, s.DPI))) * s.ObservDistance;
-    const Extended m = arith::Divide(
-        arith::Divide(numerator, static_cast<Extended>(arith::Sub(value, eye))) + 1, s.DPI);
-    const double max3d = arith::StoreDouble(m);
-    const double cut = arith::StoreDouble(
-        static_cast<Extended>(arith::Trunc64(static_cast<Extended>(max3d) * 1000)) / 1000);
-    s.Max3Ddepth = cut;
-    if (s.Min3Ddepth > s.Max3Ddepth)
-        s.Min3Ddepth = arith::StoreDouble(static_cast<Extended>(cut) - 5);
-    UpdateGeometry();
+    // Computed in full before anything is stored, so a division error changes nothing.
+    const double cut = geometry::FarDepthForSeparation(settings_, value);
+    settings_.Max3Ddepth = cut;
+    if (settings_.Min3Ddepth > settings_.Max3Ddepth)
+        settings_.Min3Ddepth = arith::StoreDouble(static_cast<arith::Extended>(cut) - 5);
+    UpdateGeometry(TGeometryFailure::Raise);
 }
 
-void TStereogram::UpdateGeometry() {
-    ComputeGeometry(Writable());
+std::optional<TStereoGramType> StereoGramTypeFromOrdinal(int ordinal) {
+    if (ordinal < 0 || ordinal > Ordinal(TStereoGramType::sgtTextured)) return std::nullopt;
+    return static_cast<TStereoGramType>(ordinal);
 }
 
-void TStereogram::ComputeGeometry(TState& state) {
-    // Each field is stored as soon as it is computed: when a division fails, the steps before
-    // it keep their new values and the later ones their old values.
-    using namespace arith;
-    const TStereogramSettings& s = state.Settings;
-    TStereogramGeometry& g = state.Geometry;
-    const bool textured = s.StereoType == sgtRandomDotTextured || s.StereoType == sgtTextured;
-
-    g.PatternHeight = s.MaskMap.Height();
-    g.RowShift = Div(s.DPI, 16);
-    g.WidthOs = Mul(s.Width, s.Oversampling);
-    g.ViewDistancePx = StoreDouble(static_cast<Extended>(s.DPI) * s.ObservDistance);
-    g.EyeSeparationPx = Round(static_cast<Extended>(s.DPI) * 2.5L);
-    g.EyeSeparationOs = Mul(g.EyeSeparationPx, s.Oversampling);
-    g.FarDepthPx = StoreDouble(static_cast<Extended>(s.DPI) * s.Max3Ddepth);
-    g.PatternWidth = Trunc(Divide(static_cast<Extended>(g.EyeSeparationPx) * g.FarDepthPx,
-                                  static_cast<Extended>(g.FarDepthPx) + g.ViewDistancePx));
-    const int maskWidth = s.MaskMap.Width();
-    if (maskWidth > 0 && maskWidth < g.PatternWidth && textured) g.PatternWidth = maskWidth;
-    g.Separation = g.PatternWidth;
-    if (s.StereoType == sgtRandomDotTextured) g.PatternHeight = g.PatternWidth;
-    g.PatternWidthOs = Mul(s.Oversampling, g.PatternWidth);
-    g.CenterStart = Sub(Div(g.WidthOs, 2), Div(g.PatternWidthOs, 2));
-    g.PatternPhase = Sub(g.PatternWidthOs, Mod(g.CenterStart, g.PatternWidthOs));
-    g.NearDepthPx = StoreDouble(static_cast<Extended>(s.DPI) * s.Min3Ddepth);
-    g.DepthOffsetX = Div(Sub(s.Width, s.DepthMap.Width()), 2);
-    g.DepthOffsetY = Div(Sub(s.Height, s.DepthMap.Height()), 2);
-    switch (s.Blur) {
-    case blurLight:
-        g.BlurDivisor = 15;
-        break;
-    case blurMedium:
-        g.BlurDivisor = 10;
-        break;
-    case blurHeavy:
-        g.BlurDivisor = 7;
-        break;
-    case blurNone:
-        break; // unused without blur, so it keeps its value
-    }
+std::optional<TBlurType> BlurTypeFromOrdinal(int ordinal) {
+    if (ordinal < 0 || ordinal > Ordinal(TBlurType::blurHeavy)) return std::nullopt;
+    return static_cast<TBlurType>(ordinal);
 }
 
-std::int32_t TStereogram::DepthOfLevel(const TStereogramGeometry& g, std::int32_t level) {
-    // Falls linearly from the far plane at level 0, stopping one step short of the near plane.
-    return arith::Trunc(g.FarDepthPx -
-                        (static_cast<Extended>(g.FarDepthPx) - g.NearDepthPx) * level / 256);
-}
-
-void TStereogram::BuildSeparationTable() {
-    using namespace arith;
-    TStereogramGeometry& g = Writable().Geometry;
-    for (int level = 0; level < 256; ++level) {
-        const std::int32_t depth = DepthOfLevel(g, level);
-        g.SeparationTable[level] =
-            Round(Divide(static_cast<Extended>(Mul(g.EyeSeparationOs, depth)),
-                         static_cast<Extended>(depth) + g.ViewDistancePx));
-    }
-    blurredLevels_.fill(TBlurredLevel{});
+std::optional<TRandomDotColorType> RandomDotColorTypeFromOrdinal(int ordinal) {
+    if (ordinal < 0 || ordinal > Ordinal(TRandomDotColorType::dctRGB)) return std::nullopt;
+    return static_cast<TRandomDotColorType>(ordinal);
 }
 
 } // namespace dotforge

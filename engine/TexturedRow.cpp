@@ -2,7 +2,8 @@
 // from the centre strip, and the averaging of each group of oversampled columns into one pixel.
 
 #include "engine/Errors.h"
-#include "engine/Stereogram.h"
+
+#include "RunContext.h"
 
 #include <algorithm>
 #include <string>
@@ -14,40 +15,6 @@ namespace {
 // Keeps every column sum of the tiling, up to WidthOs + 1.5 x PatternWidthOs, within 32 bits.
 constexpr std::int64_t kMaxTexturedColumns = std::int64_t{1} << 28;
 constexpr int kMaxOversampling = 8;
-
-bool IsTextured(TStereoGramType type) {
-    return type == sgtTextured || type == sgtRandomDotTextured;
-}
-
-// A narrower link wins over a wider one at a shared end. The wider one is broken even when the
-// new link is then refused at its other end, so both ends are always checked. Inlined into the
-// row loop, which is why it works on the bare arrays.
-inline bool InsertLookLink(std::int32_t* lookLeft, std::int32_t* lookRight, std::int32_t left,
-                           std::int32_t right) {
-    bool refused = false;
-    const std::int32_t p = lookLeft[right];
-    if (p != right) {
-        if (p < left) {
-            lookRight[p] = p;
-            lookLeft[right] = right;
-        } else {
-            refused = true;
-        }
-    }
-    const std::int32_t q = lookRight[left];
-    if (q != left) {
-        if (q > right) {
-            lookLeft[q] = q;
-            lookRight[left] = left;
-        } else {
-            refused = true;
-        }
-    }
-    if (refused) return false;
-    lookLeft[right] = left;
-    lookRight[left] = right;
-    return true;
-}
 
 // Every column its own partner. Blocks of a fixed size let the compiler store several entries
 // at once.
@@ -86,11 +53,48 @@ constexpr TAverageGroups kAverageGroups[kMaxOversampling] = {
     AverageGroups<1>, AverageGroups<2>, AverageGroups<3>, AverageGroups<4>,
     AverageGroups<5>, AverageGroups<6>, AverageGroups<7>, AverageGroups<8>};
 
+void LinkTexturedRow(TRunContext& run, int row) {
+    const std::int32_t widthOs = run.geometry.WidthOs;
+    const std::int32_t oversampling = run.settings.Oversampling;
+    std::int32_t* lookLeft = run.same.data();
+    std::int32_t* lookRight = run.lookRight.data();
+    // The depth map (and the blur jitter) is consulted once per output pixel; the other
+    // oversampled columns of the pixel keep its separation.
+    for (std::int32_t pixel = 0; pixel < widthOs; pixel += oversampling) {
+        const std::int32_t separation = ColumnSeparation(run, pixel, row).separation;
+        // A negative separation would link a column to one on its left: no constraint.
+        if (separation < 0) continue;
+        const std::int32_t half = separation / 2;
+        // The columns of this pixel whose constraint lies inside the row.
+        const std::int32_t first = std::max(pixel, half);
+        const std::int32_t last = std::min(pixel + oversampling, widthOs - (separation - half));
+        for (std::int32_t x = first; x < last; ++x)
+            InsertLookLink(lookLeft, lookRight, x - half, x - half + separation);
+    }
+}
+
+std::int32_t TextureSample(const TRunContext& run, int column, int row, std::int32_t factor) {
+    const TStereogramGeometry& g = run.geometry;
+    const std::int32_t textureColumn =
+        (column + g.PatternPhase) % g.PatternWidthOs / run.settings.Oversampling;
+    // Exact, so that a tall picture with a large row shift cannot wrap to a negative row.
+    const auto textureRow =
+        static_cast<std::int32_t>((row + std::int64_t{factor} * g.RowShift) % g.PatternHeight);
+    return ReadPixelRGB(run.mask, textureColumn, textureRow);
+}
+
+void DownsampleRow(TRunContext& run, int row) {
+    const std::int32_t oversampling = run.settings.Oversampling;
+    const std::int32_t pixels = std::min(run.geometry.WidthOs / oversampling, run.result.Width());
+    if (pixels <= 0) return;
+    kAverageGroups[oversampling - 1](run.rowColours.data(), pixels, run.result.Scanlines()[row]);
+}
+
 } // namespace
 
-void TStereogram::CheckTexturedGeometry() const {
-    const TStereogramSettings& s = RunSettings();
-    const TStereogramGeometry& g = RunGeometry();
+void CheckTexturedGeometry(const TRunContext& run) {
+    const TStereogramSettings& s = run.settings;
+    const TStereogramGeometry& g = run.geometry;
     if (!IsTextured(s.StereoType)) return;
     // A far plane in front of the picture plane, or only a few pixels behind it, leaves no
     // pattern to tile, and the texture mapping would read left of texture column 0.
@@ -107,45 +111,19 @@ void TStereogram::CheckTexturedGeometry() const {
                                std::to_string(kMaxTexturedColumns) + " oversampled columns");
 }
 
-void TStereogram::RenderTexturedRow(int row) {
-    ResetLinks(same_.data(), RunGeometry().WidthOs);
-    ResetLinks(lookRight_.data(), RunGeometry().WidthOs);
-    LinkTexturedRow(row);
-    ColourTexturedRow(row);
-    DownsampleRow(row);
+void RenderTexturedRow(TRunContext& run, int row) {
+    ResetLinks(run.same.data(), run.geometry.WidthOs);
+    ResetLinks(run.lookRight.data(), run.geometry.WidthOs);
+    LinkTexturedRow(run, row);
+    ColourTexturedRow(run, row);
+    DownsampleRow(run, row);
 }
 
-void TStereogram::LinkTexturedRow(int row) {
-    const std::int32_t widthOs = RunGeometry().WidthOs;
-    const std::int32_t oversampling = RunSettings().Oversampling;
-    std::int32_t* lookLeft = same_.data();
-    std::int32_t* lookRight = lookRight_.data();
-    std::int32_t separation = 0;
-    // The depth map (and the blur jitter) is consulted once per output pixel; the other
-    // oversampled columns of the pixel keep its separation.
-    for (std::int32_t pixel = 0; pixel < widthOs; pixel += oversampling) {
-        ColumnSeparation(pixel, row);
-        separation = currentSeparation_;
-        // A negative separation would link a column to one on its left: no constraint.
-        if (separation < 0) continue;
-        const std::int32_t half = separation / 2;
-        // The columns of this pixel whose constraint lies inside the row.
-        const std::int32_t first = std::max(pixel, half);
-        const std::int32_t last = std::min(pixel + oversampling, widthOs - (separation - half));
-        for (std::int32_t x = first; x < last; ++x)
-            InsertLookLink(lookLeft, lookRight, x - half, x - half + separation);
-    }
-}
-
-bool TStereogram::InsertLink(std::int32_t left, std::int32_t right) {
-    return InsertLookLink(same_.data(), lookRight_.data(), left, right);
-}
-
-void TStereogram::ColourTexturedRow(int row) {
-    const TStereogramGeometry& g = RunGeometry();
-    const std::int32_t* lookLeft = same_.data();
-    const std::int32_t* lookRight = lookRight_.data();
-    std::int32_t* colours = rowColours_.data();
+void ColourTexturedRow(TRunContext& run, int row) {
+    const TStereogramGeometry& g = run.geometry;
+    const std::int32_t* lookLeft = run.same.data();
+    const std::int32_t* lookRight = run.lookRight.data();
+    std::int32_t* colours = run.rowColours.data();
     const std::int32_t centre = g.CenterStart;
     // A pattern wider than the row puts the centre strip's start left of column 0; the columns
     // that exist keep their place in the tiling.
@@ -159,7 +137,7 @@ void TStereogram::ColourTexturedRow(int row) {
         } else if (x - 1 == lastCopied) {
             colours[x] = colours[x - 1];
         } else {
-            colours[x] = TextureSample(x, row, (x - centre) / g.PatternWidthOs);
+            colours[x] = TextureSample(run, x, row, (x - centre) / g.PatternWidthOs);
         }
     }
     lastCopied = -10;
@@ -172,27 +150,9 @@ void TStereogram::ColourTexturedRow(int row) {
             colours[x] = colours[x + 1];
         } else {
             // The first column of each repeat on the left already takes the next repeat's shift.
-            colours[x] = TextureSample(x, row, (centre - x) / g.PatternWidthOs + 1);
+            colours[x] = TextureSample(run, x, row, (centre - x) / g.PatternWidthOs + 1);
         }
     }
-}
-
-std::int32_t TStereogram::TextureSample(int column, int row, std::int32_t factor) const {
-    const TStereogramGeometry& g = RunGeometry();
-    const std::int32_t textureColumn =
-        (column + g.PatternPhase) % g.PatternWidthOs / RunSettings().Oversampling;
-    // Exact, so that a tall picture with a large row shift cannot wrap to a negative row.
-    const auto textureRow =
-        static_cast<std::int32_t>((row + std::int64_t{factor} * g.RowShift) % g.PatternHeight);
-    return ReadPixelRGB(maskBuffer_, textureColumn, textureRow);
-}
-
-void TStereogram::DownsampleRow(int row) {
-    const std::int32_t oversampling = RunSettings().Oversampling;
-    const std::int32_t pixels =
-        std::min(RunGeometry().WidthOs / oversampling, resultBuffer_.Width());
-    if (pixels <= 0) return;
-    kAverageGroups[oversampling - 1](rowColours_.data(), pixels, resultBuffer_.Scanlines()[row]);
 }
 
 } // namespace dotforge

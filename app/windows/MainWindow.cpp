@@ -239,9 +239,9 @@ void TForm1::WireHandlers() {
 // oversampling, which the fast random-dot kind would hold at 1.
 void TForm1::LoadStoredSettings() {
     Stereogram1.OnGenerate = [this](TStereogram& sender) { Stereogram1Generate(sender); };
-    Stereogram1.SetStereoType(sgtTextured);
-    Stereogram1.SetBlur(blurNone);
-    Stereogram1.SetRandomDotColor(dctBlackWhite);
+    Stereogram1.SetStereoType(TStereoGramType::sgtTextured);
+    Stereogram1.SetBlur(TBlurType::blurNone);
+    Stereogram1.SetRandomDotColor(TRandomDotColorType::dctBlackWhite);
     Stereogram1.SetOversampling(4);
     Stereogram1.SetObservDistance(14);
     Stereogram1.SetMax3Ddepth(14);

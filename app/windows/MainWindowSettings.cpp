@@ -6,6 +6,8 @@
 #include "kit/RadioGroup.h"
 #include "windows/MainWindow.h"
 
+#include "engine/SettingRules.h"
+
 #include <array>
 
 namespace dotforge {
@@ -13,8 +15,9 @@ namespace dotforge {
 namespace {
 
 // The kind group lists the kinds in another order than the engine numbers them.
-constexpr std::array<TStereoGramType, 4> kKindOfItem{sgtFastRandomDot, sgtRandomDotTextured,
-                                                     sgtTextured, sgtColoredDot};
+constexpr std::array<TStereoGramType, 4> kKindOfItem{
+    TStereoGramType::sgtFastRandomDot, TStereoGramType::sgtRandomDotTextured,
+    TStereoGramType::sgtTextured, TStereoGramType::sgtColoredDot};
 constexpr int kTexturedItem = 2;
 constexpr int kOversampling4Item = 3;
 
@@ -50,24 +53,29 @@ void TForm1::Zmena() {
 }
 
 void TForm1::ReadControls() {
+    TSettingValues values;
+    if (const int item = RadioGroup1->ItemIndex(); item >= 0)
+        values.StereoType = kKindOfItem.at(static_cast<std::size_t>(item));
+    values.Blur = BlurTypeFromOrdinal(RadioGroup2->ItemIndex());
+    values.DotIntensity = TrackBar1->Position();
+    values.RandomDotColor = RandomDotColorTypeFromOrdinal(RadioGroup3->ItemIndex());
+    values.Oversampling = RadioGroup4->ItemIndex() + 1;
     try {
-        if (const int item = RadioGroup1->ItemIndex(); item >= 0)
-            Stereogram1.SetStereoType(kKindOfItem.at(static_cast<std::size_t>(item)));
-        if (const int item = RadioGroup2->ItemIndex(); item >= 0)
-            Stereogram1.SetBlur(static_cast<TBlurType>(item));
-        Stereogram1.SetDotIntensity(TrackBar1->Position());
-        if (const int item = RadioGroup3->ItemIndex(); item >= 0)
-            Stereogram1.SetRandomDotColor(static_cast<TRandomDotColorType>(item));
-        Stereogram1.SetOversampling(RadioGroup4->ItemIndex() + 1);
-        if (!Edit1->text().isEmpty()) Stereogram1.SetObservDistance(StrToFloat(Edit1->text()));
-        if (!Edit2->text().isEmpty()) Stereogram1.SetMax3Ddepth(StrToFloat(Edit2->text()));
-        if (!Edit3->text().isEmpty()) Stereogram1.SetMin3Ddepth(StrToFloat(Edit3->text()));
-        if (!Edit5->text().isEmpty()) Stereogram1.SetDPI(StrToInt(Edit5->text()));
-        if (!Edit7->text().isEmpty()) Stereogram1.SetHeight(StrToInt(Edit7->text()));
-        if (!Edit6->text().isEmpty()) Stereogram1.SetWidth(StrToInt(Edit6->text()));
+        // A half-typed or mistyped number is no reason for a message: the fields before it take
+        // effect, and ShowSettings puts the engine's values back into the distance fields.
+        if (!Edit1->text().isEmpty()) values.ObservDistance = StrToFloat(Edit1->text());
+        if (!Edit2->text().isEmpty()) values.Max3Ddepth = StrToFloat(Edit2->text());
+        if (!Edit3->text().isEmpty()) values.Min3Ddepth = StrToFloat(Edit3->text());
+        if (!Edit5->text().isEmpty()) values.DPI = StrToInt(Edit5->text());
+        if (!Edit7->text().isEmpty()) values.Height = StrToInt(Edit7->text());
+        if (!Edit6->text().isEmpty()) values.Width = StrToInt(Edit6->text());
     } catch (...) {
-        // A half-typed or mistyped number is no reason for a message: the steps before it have
-        // taken effect, and ShowSettings puts the engine's values back into the distance fields.
+    }
+    try {
+        ApplySettings(Stereogram1, values);
+    } catch (...) {
+        // Nor is a value the engine cannot derive a geometry from: the writers before it have
+        // taken effect, and "Generar" reports the error.
     }
 }
 
@@ -76,9 +84,9 @@ void TForm1::ReadControls() {
 // the engine.
 void TForm1::ShowSettings() {
     RadioGroup1->SetItemIndex(ItemOfKind(Stereogram1.StereoType()));
-    RadioGroup2->SetItemIndex(Stereogram1.Blur());
+    RadioGroup2->SetItemIndex(Ordinal(Stereogram1.Blur()));
     TrackBar1->SetPosition(Stereogram1.DotIntensity());
-    RadioGroup3->SetItemIndex(Stereogram1.RandomDotColor());
+    RadioGroup3->SetItemIndex(Ordinal(Stereogram1.RandomDotColor()));
     RadioGroup4->SetItemIndex(Stereogram1.Oversampling() - 1);
     ShowText(*Edit1, FloatToStr(Stereogram1.ObservDistance()));
     ShowText(*Edit2, FloatToStr(Stereogram1.Max3Ddepth()));

@@ -7,7 +7,7 @@ namespace dotforge::bench {
 namespace {
 
 void FastRandomDot(benchmark::State& state) {
-    const auto blur = static_cast<TBlurType>(state.range(0));
+    const TBlurType blur = BlurTypeFromOrdinal(static_cast<int>(state.range(0))).value();
     TStereogram engine;
     engine.SetDepthMap(SphereDepthMap(1024, 800));
     engine.SetWidth(1024);
@@ -15,8 +15,7 @@ void FastRandomDot(benchmark::State& state) {
     engine.SetBlur(blur);
     engine.SetFixedSeed(1);
     for (auto _ : state) {
-        engine.Generate();
-        benchmark::DoNotOptimize(engine.ResultBuffer().Bits());
+        benchmark::DoNotOptimize(engine.Generate());
     }
     const double pixels = 1024.0 * 800.0;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * pixels));
@@ -24,7 +23,10 @@ void FastRandomDot(benchmark::State& state) {
         pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(FastRandomDot)->Arg(blurNone)->Arg(blurHeavy)->Unit(benchmark::kMillisecond);
+BENCHMARK(FastRandomDot)
+    ->Arg(Ordinal(TBlurType::blurNone))
+    ->Arg(Ordinal(TBlurType::blurHeavy))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace dotforge::bench

@@ -13,8 +13,7 @@ constexpr int kHeight = 800;
 // column of every row.
 void RunGenerations(benchmark::State& state, TStereogram& engine, int oversampling) {
     for (auto _ : state) {
-        engine.Generate();
-        benchmark::DoNotOptimize(engine.ResultBuffer().Bits());
+        benchmark::DoNotOptimize(engine.Generate());
     }
     const double columns = double{kWidth} * oversampling * kHeight;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * columns));
@@ -26,7 +25,7 @@ void RunGenerations(benchmark::State& state, TStereogram& engine, int oversampli
 void Textured(benchmark::State& state) {
     const auto oversampling = static_cast<int>(state.range(0));
     TStereogram engine;
-    engine.SetStereoType(sgtTextured);
+    engine.SetStereoType(TStereoGramType::sgtTextured);
     engine.SetOversampling(oversampling);
     engine.SetDepthMap(SphereDepthMap(kWidth, kHeight));
     engine.SetMaskMap(StripedTexture(128, 128));
@@ -39,9 +38,9 @@ void Textured(benchmark::State& state) {
 void RandomDotTextured(benchmark::State& state) {
     const auto oversampling = static_cast<int>(state.range(0));
     TStereogram engine;
-    engine.SetStereoType(sgtRandomDotTextured);
+    engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
     engine.SetOversampling(oversampling);
-    engine.SetRandomDotColor(dctRGB);
+    engine.SetRandomDotColor(TRandomDotColorType::dctRGB);
     engine.SetDepthMap(SphereDepthMap(kWidth, kHeight));
     engine.SetWidth(kWidth);
     engine.SetHeight(kHeight);
@@ -51,7 +50,7 @@ void RandomDotTextured(benchmark::State& state) {
 
 void ColoredDot(benchmark::State& state) {
     TStereogram engine;
-    engine.SetStereoType(sgtColoredDot);
+    engine.SetStereoType(TStereoGramType::sgtColoredDot);
     engine.SetDepthMap(SphereDepthMap(kWidth, kHeight));
     engine.SetMaskMap(StripedTexture(kWidth, kHeight));
     engine.SetWidth(kWidth); // follows the depth map

@@ -337,7 +337,7 @@ void MainWindowRunTest::gaugeMovesInStepsOfMoreThan3() {
     QFETCH(int, start);
     QFETCH(QList<int>, shown);
     TStereogram& engine = form_->Stereogram1;
-    engine.SetStereoType(sgtFastRandomDot);
+    engine.SetStereoType(TStereoGramType::sgtFastRandomDot);
     engine.SetDepthMap(PatternPicture(32, 32));
     engine.SetWidth(120);
     engine.SetHeight(100); // one percent a row
@@ -402,7 +402,7 @@ void MainWindowRunTest::fullRunFromSampleFiles() {
     QTRY_COMPARE(result.OuterSize(), QSize(650, 510));
     // The settings reached the engine: the same run made by hand gives the same picture.
     TStereogram reference;
-    reference.SetStereoType(sgtTextured);
+    reference.SetStereoType(TStereoGramType::sgtTextured);
     reference.SetOversampling(2);
     reference.SetMin3Ddepth(8);
     reference.SetWidth(640);

@@ -296,9 +296,9 @@ void MainWindowSettingsTest::kindAndOversamplingSequence() {
 void MainWindowSettingsTest::controlsSetFromCodeRunTheirHandlers() {
     // At once, before the call returns, and only on a change.
     form_->RadioGroup2->SetItemIndex(2);
-    QCOMPARE(form_->Stereogram1.Blur(), blurMedium);
+    QCOMPARE(form_->Stereogram1.Blur(), TBlurType::blurMedium);
     form_->RadioGroup3->SetItemIndex(1);
-    QCOMPARE(form_->Stereogram1.RandomDotColor(), dctRGB);
+    QCOMPARE(form_->Stereogram1.RandomDotColor(), TRandomDotColorType::dctRGB);
 
     form_->TrackBar1->SetPosition(150);
     QCOMPARE(form_->TrackBar1->Position(), 99);

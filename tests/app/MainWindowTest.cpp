@@ -196,11 +196,11 @@ void MainWindowTest::tabOrder() {
 
 void MainWindowTest::engineReceivesStoredSettings() {
     const TStereogram& engine = form_->Stereogram1;
-    QCOMPARE(engine.StereoType(), sgtTextured);
+    QCOMPARE(engine.StereoType(), TStereoGramType::sgtTextured);
     // Written after the kind; under the initial fast random-dot kind it would stay 1.
     QCOMPARE(engine.Oversampling(), 4);
-    QCOMPARE(engine.Blur(), blurNone);
-    QCOMPARE(engine.RandomDotColor(), dctBlackWhite);
+    QCOMPARE(engine.Blur(), TBlurType::blurNone);
+    QCOMPARE(engine.RandomDotColor(), TRandomDotColorType::dctBlackWhite);
     QCOMPARE(engine.ObservDistance(), 14.0);
     QCOMPARE(engine.Max3Ddepth(), 14.0);
     QCOMPARE(engine.Min3Ddepth(), 7.0);

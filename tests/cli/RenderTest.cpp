@@ -86,16 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "pyramid.png",
                   "",
                   [](TStereogram& e) {
-                      e.SetStereoType(sgtFastRandomDot);
-                      e.SetBlur(blurLight);
-                      e.SetRandomDotColor(dctRGB);
+                      e.SetStereoType(TStereoGramType::sgtFastRandomDot);
+                      e.SetBlur(TBlurType::blurLight);
+                      e.SetRandomDotColor(TRandomDotColorType::dctRGB);
                   }},
         TKindCase{"RandomDotTextured",
                   {"--kind", "random-dot-textured", "--dot-intensity", "30", "--oversampling", "4"},
                   "sphere.png",
                   "",
                   [](TStereogram& e) {
-                      e.SetStereoType(sgtRandomDotTextured);
+                      e.SetStereoType(TStereoGramType::sgtRandomDotTextured);
                       e.SetDotIntensity(30);
                       e.SetOversampling(4);
                   }},
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "torus.png",
                   "stone.png",
                   [](TStereogram& e) {
-                      e.SetStereoType(sgtTextured);
+                      e.SetStereoType(TStereoGramType::sgtTextured);
                       e.SetOversampling(3);
                       e.SetDPI(80);
                       e.SetWidth(700);
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "sphere.png",
                   "sphere-colors.png",
                   [](TStereogram& e) {
-                      e.SetStereoType(sgtColoredDot);
+                      e.SetStereoType(TStereoGramType::sgtColoredDot);
                       e.SetMax3Ddepth(12.5);
                   }}),
     PrintKind);

@@ -24,7 +24,7 @@ TPicture RampDepth(int width, int height) {
 }
 
 void SetUpColouredDot(TStereogram& engine, const TPicture& depth, const TPicture& mask) {
-    engine.SetStereoType(sgtColoredDot);
+    engine.SetStereoType(TStereoGramType::sgtColoredDot);
     engine.SetDepthMap(depth);
     engine.SetMaskMap(mask);
     engine.SetWidth(depth.Width()); // both follow the depth map under coloured dot
@@ -39,10 +39,10 @@ TEST(ColoredDot, BlackMaskGivesTheFastRandomDotRowDrawForDraw) {
         int width;
     };
     const Case cases[] = {
-        {"black and white", blurNone, dctBlackWhite, 300},
-        {"colour, heavy blur", blurHeavy, dctRGB, 300},
-        {"medium blur", blurMedium, dctBlackWhite, 300},
-        {"wider than the classic arrays", blurNone, dctBlackWhite, 9000},
+        {"black and white", TBlurType::blurNone, TRandomDotColorType::dctBlackWhite, 300},
+        {"colour, heavy blur", TBlurType::blurHeavy, TRandomDotColorType::dctRGB, 300},
+        {"medium blur", TBlurType::blurMedium, TRandomDotColorType::dctBlackWhite, 300},
+        {"wider than the classic arrays", TBlurType::blurNone, TRandomDotColorType::dctBlackWhite, 9000},
     };
     for (const Case& c : cases) {
         TStereogram engine;
@@ -54,7 +54,7 @@ TEST(ColoredDot, BlackMaskGivesTheFastRandomDotRowDrawForDraw) {
         const TPicture coloured = engine.ResultPicture();
         const std::uint32_t seedAfter = engine.Random().Seed();
 
-        engine.SetStereoType(sgtFastRandomDot); // keeps the width, even beyond the clamp
+        engine.SetStereoType(TStereoGramType::sgtFastRandomDot); // keeps the width, even beyond the clamp
         engine.Generate();
         EXPECT_TRUE(SamePictures(coloured, engine.ResultPicture())) << c.name;
         EXPECT_EQ(seedAfter, engine.Random().Seed()) << c.name;

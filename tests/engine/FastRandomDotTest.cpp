@@ -43,7 +43,7 @@ TEST(DepthLevel, WritePixelBytesTakesRedGreenBlue) {
 
 // Blurred separations are cached per level and draw; each must equal the formula it stands for.
 TEST(ColumnSeparation, BlurAddsAJitterTermToTheDepthFormula) {
-    for (TBlurType blur : {blurLight, blurMedium, blurHeavy}) {
+    for (TBlurType blur : {TBlurType::blurLight, TBlurType::blurMedium, TBlurType::blurHeavy}) {
         TStereogram engine;
         engine.SetBlur(blur);
         engine.SetDepthMap(testing::PaintedPicture(256, 1, [](int x, int) {
@@ -183,7 +183,7 @@ TEST(FastRandomDot, EveryInRangeConstraintHolds) {
 
 TEST(FastRandomDot, SameSeedSameOutputOtherSeedOtherOutput) {
     const TPicture depth = GreyPicture(200, 100, 128);
-    for (TBlurType blur : {blurNone, blurHeavy}) {
+    for (TBlurType blur : {TBlurType::blurNone, TBlurType::blurHeavy}) {
         TStereogram a, b, c;
         a.SetBlur(blur);
         b.SetBlur(blur);
@@ -204,7 +204,7 @@ TEST(FastRandomDot, SameSeedSameOutputOtherSeedOtherOutput) {
 // Pins the generator and the draw order: per free column, right to left, one Random(100) or
 // three Random(4) for red, green and blue.
 TEST(FastRandomDot, FreeColumnsDrawRightToLeftFromTheSeed) {
-    for (TRandomDotColorType colour : {dctBlackWhite, dctRGB}) {
+    for (TRandomDotColorType colour : {TRandomDotColorType::dctBlackWhite, TRandomDotColorType::dctRGB}) {
         TStereogram engine;
         engine.SetRandomDotColor(colour);
         const TPicture result = RunFast(engine, GreyPicture(1, 1, 0), 150, 1, 4242);
@@ -213,7 +213,7 @@ TEST(FastRandomDot, FreeColumnsDrawRightToLeftFromTheSeed) {
         const auto byte = [&random] { return static_cast<std::uint8_t>(64 * random.Next(4) + 64); };
         for (int x = 149; x >= 60; --x) { // the 90 rightmost columns are free under level 0
             TDibColor expected;
-            if (colour == dctBlackWhite) {
+            if (colour == TRandomDotColorType::dctBlackWhite) {
                 const std::uint8_t v = random.Next(100) <= 50 ? 0 : 255;
                 expected = {v, v, v};
             } else {
@@ -232,9 +232,9 @@ TEST(FastRandomDot, DotColours) {
         std::set<int> allowedBytes;
     };
     const Case cases[] = {
-        {dctBlackWhite, 99, {0}},
-        {dctBlackWhite, 50, {0, 255}},
-        {dctRGB, 50, {0, 64, 128, 192}},
+        {TRandomDotColorType::dctBlackWhite, 99, {0}},
+        {TRandomDotColorType::dctBlackWhite, 50, {0, 255}},
+        {TRandomDotColorType::dctRGB, 50, {0, 64, 128, 192}},
     };
     for (const Case& c : cases) {
         TStereogram engine;
@@ -267,7 +267,7 @@ TEST(FastRandomDot, LowIntensityMakesAboutTwoBlackDotsInAHundred) {
 TEST(FastRandomDot, NegativeSeparationsAreHarmless) {
     TStereogram engine;
     engine.SetMin3Ddepth(-20);
-    engine.SetBlur(blurHeavy);
+    engine.SetBlur(TBlurType::blurHeavy);
     const TPicture depth = PaintedPicture(200, 50, [](int x, int) {
         const auto v = static_cast<std::uint8_t>(x);
         return TDibColor{v, v, v};
@@ -280,10 +280,10 @@ TEST(FastRandomDot, NegativeSeparationsAreHarmless) {
 // A coloured-dot width is not clamped; after switching kind it must still fit the arrays.
 TEST(FastRandomDot, RowsWiderThanTheClassicArrays) {
     TStereogram engine;
-    engine.SetStereoType(sgtColoredDot);
+    engine.SetStereoType(TStereoGramType::sgtColoredDot);
     engine.SetDepthMap(GreyPicture(9000, 2, 255));
     engine.SetHeight(2); // follows the depth map
-    engine.SetStereoType(sgtFastRandomDot);
+    engine.SetStereoType(TStereoGramType::sgtFastRandomDot);
     engine.SetFixedSeed(1);
     engine.Generate();
     const TPicture& result = engine.ResultPicture();

@@ -21,11 +21,11 @@ TEST(Generate, ValidationMessagesComeInOrderAndChangeNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"no depth map", sgtFastRandomDot, 0, 0, 0, 0, "DepthMap is empty"},
-        {"no depth map before no mask", sgtTextured, 0, 0, 0, 0, "DepthMap is empty"},
-        {"textured without mask", sgtTextured, 50, 50, 0, 0, "MaskMap is empty"},
-        {"coloured dot without mask", sgtColoredDot, 300, 200, 0, 0, "MaskMap is empty"},
-        {"coloured dot, mask one row taller", sgtColoredDot, 300, 200, 300, 201,
+        {"no depth map", TStereoGramType::sgtFastRandomDot, 0, 0, 0, 0, "DepthMap is empty"},
+        {"no depth map before no mask", TStereoGramType::sgtTextured, 0, 0, 0, 0, "DepthMap is empty"},
+        {"textured without mask", TStereoGramType::sgtTextured, 50, 50, 0, 0, "MaskMap is empty"},
+        {"coloured dot without mask", TStereoGramType::sgtColoredDot, 300, 200, 0, 0, "MaskMap is empty"},
+        {"coloured dot, mask one row taller", TStereoGramType::sgtColoredDot, 300, 200, 300, 201,
          "If Use Colored dot, MaskMap & DepthMap must have same size"},
     };
     for (const Case& c : cases) {
@@ -45,7 +45,7 @@ TEST(Generate, ValidationMessagesComeInOrderAndChangeNothing) {
 
 TEST(Generate, ColouredDotNeedsTheOutputSizeOfTheDepthMap) {
     TStereogram engine;
-    engine.SetStereoType(sgtColoredDot);          // 600 x 600 from the empty depth map
+    engine.SetStereoType(TStereoGramType::sgtColoredDot);          // 600 x 600 from the empty depth map
     engine.SetDepthMap(GreyPicture(300, 200, 0)); // a depth map only grows the output
     engine.SetMaskMap(GreyPicture(300, 200, 0));
     EXPECT_EQ(GenerateError(engine),

@@ -32,7 +32,7 @@ TEST(Geometry, NewEngineHasTheInitialGeometry) {
     EXPECT_EQ(engine.DotIntensity(), 50);
     EXPECT_EQ(engine.DPI(), 72);
     EXPECT_EQ(engine.Oversampling(), 1);
-    EXPECT_EQ(engine.StereoType(), sgtFastRandomDot);
+    EXPECT_EQ(engine.StereoType(), TStereoGramType::sgtFastRandomDot);
     EXPECT_EQ(engine.Progress(), 0);
 }
 
@@ -79,7 +79,7 @@ TEST(Geometry, WritersClampTheirValues) {
 
 TEST(Geometry, ColouredDotSizeFollowsTheDepthMapWithoutClamp) {
     TStereogram engine;
-    engine.SetStereoType(sgtColoredDot);
+    engine.SetStereoType(TStereoGramType::sgtColoredDot);
     engine.SetDepthMap(GreyPicture(1500, 1000, 0));
     engine.SetWidth(640);
     engine.SetHeight(480);
@@ -89,9 +89,9 @@ TEST(Geometry, ColouredDotSizeFollowsTheDepthMapWithoutClamp) {
 
 TEST(Geometry, SwitchingToColouredDotClampsUnderThePreviousKind) {
     TStereogram engine;
-    engine.SetStereoType(sgtTextured);
+    engine.SetStereoType(TStereoGramType::sgtTextured);
     engine.SetOversampling(4);
-    engine.SetStereoType(sgtColoredDot); // empty depth map: 0 clamps to 600
+    engine.SetStereoType(TStereoGramType::sgtColoredDot); // empty depth map: 0 clamps to 600
     EXPECT_EQ(engine.Width(), 600);
     EXPECT_EQ(engine.Height(), 600);
     EXPECT_EQ(engine.Oversampling(), 4);
@@ -99,10 +99,10 @@ TEST(Geometry, SwitchingToColouredDotClampsUnderThePreviousKind) {
     EXPECT_EQ(engine.Oversampling(), 1);
 
     TStereogram textured;
-    textured.SetStereoType(sgtTextured);
+    textured.SetStereoType(TStereoGramType::sgtTextured);
     textured.SetOversampling(12);
     EXPECT_EQ(textured.Oversampling(), 8);
-    textured.SetStereoType(sgtFastRandomDot);
+    textured.SetStereoType(TStereoGramType::sgtFastRandomDot);
     EXPECT_EQ(textured.Oversampling(), 1);
 }
 
@@ -123,7 +123,7 @@ TEST(Geometry, EyeSeparationRoundsHalvesToEven) {
 
 TEST(Geometry, TexturedWithANarrowMask) {
     TStereogram engine;
-    engine.SetStereoType(sgtTextured);
+    engine.SetStereoType(TStereoGramType::sgtTextured);
     engine.SetOversampling(4);
     engine.SetMaskMap(GreyPicture(64, 64, 128));
     engine.UpdateGeometry();
@@ -145,7 +145,7 @@ TEST(Geometry, TexturedWithANarrowMask) {
 
 TEST(Geometry, RandomDotTexturedPatternIsSquare) {
     TStereogram engine;
-    engine.SetStereoType(sgtRandomDotTextured);
+    engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
     engine.SetOversampling(4);
     engine.UpdateGeometry();
     const TStereogramGeometry& g = engine.Geometry();
@@ -159,9 +159,9 @@ TEST(Geometry, WritersWithoutGeometryUpdateLeaveDerivedValues) {
     TStereogram engine;
     engine.SetWidth(300);
     engine.SetHeight(200);
-    engine.SetStereoType(sgtTextured);
+    engine.SetStereoType(TStereoGramType::sgtTextured);
     engine.SetOversampling(4);
-    engine.SetBlur(blurHeavy);
+    engine.SetBlur(TBlurType::blurHeavy);
     engine.SetDepthMap(GreyPicture(100, 100, 0));
     EXPECT_EQ(engine.Separation(), 90);
     EXPECT_EQ(engine.Geometry().CenterStart, 355);

@@ -73,7 +73,7 @@ TEST(TexturedLinks, NarrowerLinkWinsAtASharedEnd) {
 class TexturedColouring : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine.SetStereoType(sgtTextured);
+        engine.SetStereoType(TStereoGramType::sgtTextured);
         engine.SetDepthMap(GreyPicture(8, 8, 0));
         engine.SetMaskMap(CoordinatePicture(128, 128));
         engine.UpdateGeometry();
@@ -156,7 +156,7 @@ TEST(TexturedRow, TextureColumnAndRowShiftOnBothSidesOfTheCentre) {
     };
     for (const Case& c : cases) {
         TStereogram engine;
-        engine.SetStereoType(sgtTextured);
+        engine.SetStereoType(TStereoGramType::sgtTextured);
         engine.SetDepthMap(GreyPicture(80, 20, 0));
         engine.SetMaskMap(CoordinatePicture(c.maskWidth, 16));
         engine.SetWidth(80);
@@ -179,7 +179,7 @@ TEST(TexturedRow, UniformDepthRepeatsWithItsSeparationFromTheCentreStrip) {
     };
     for (const Case c : {Case{0, 1}, Case{255, 1}, Case{0, 2}, Case{255, 2}}) {
         TStereogram engine;
-        engine.SetStereoType(sgtTextured);
+        engine.SetStereoType(TStereoGramType::sgtTextured);
         engine.SetOversampling(c.oversampling);
         engine.SetDepthMap(GreyPicture(800, 130, c.grey));
         engine.SetMaskMap(CoordinatePicture(128, 128));
@@ -213,7 +213,7 @@ TEST(TexturedRow, OversampledColumnsAverageByteByByteTruncated) {
     });
     for (const int oversampling : {2, 4, 8}) {
         TStereogram engine;
-        engine.SetStereoType(sgtTextured);
+        engine.SetStereoType(TStereoGramType::sgtTextured);
         engine.SetOversampling(oversampling);
         engine.SetDepthMap(GreyPicture(81, 4, 0));
         engine.SetMaskMap(stripes);
@@ -235,7 +235,7 @@ TEST(RandomTexture, BlackShareFollowsDotIntensity) {
     };
     for (const Case c : {Case{50, 0.51}, Case{1, 0.02}, Case{99, 1.0}}) {
         TStereogram engine;
-        engine.SetStereoType(sgtRandomDotTextured);
+        engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
         engine.SetDotIntensity(c.intensity);
         engine.UpdateGeometry();
         engine.Random().SetSeed(12345);
@@ -257,8 +257,8 @@ TEST(RandomTexture, BlackShareFollowsDotIntensity) {
 
 TEST(RandomTexture, ColourBytesAndTheirShares) {
     TStereogram engine;
-    engine.SetStereoType(sgtRandomDotTextured);
-    engine.SetRandomDotColor(dctRGB);
+    engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
+    engine.SetRandomDotColor(TRandomDotColorType::dctRGB);
     engine.UpdateGeometry();
     engine.MakeRandomTexture();
     const TFastDIBVesk& texture = engine.MaskBuffer();
@@ -285,7 +285,7 @@ TEST(RandomTexture, ColourBytesAndTheirShares) {
 TEST(RandomTexture, IsDrawnColumnByColumnRightAfterTheReseed) {
     // Black depth: the centre strip of every row shows texture columns 0 to 89 of that row.
     TStereogram engine;
-    engine.SetStereoType(sgtRandomDotTextured);
+    engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
     engine.SetDepthMap(GreyPicture(800, 100, 0));
     engine.SetHeight(100);
     engine.SetFixedSeed(777);
@@ -304,8 +304,8 @@ TEST(RandomTexture, IsDrawnColumnByColumnRightAfterTheReseed) {
 
 TEST(RandomTexture, ColourBytesAreDrawnRedGreenBlue) {
     TStereogram engine;
-    engine.SetStereoType(sgtRandomDotTextured);
-    engine.SetRandomDotColor(dctRGB);
+    engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
+    engine.SetRandomDotColor(TRandomDotColorType::dctRGB);
     engine.SetDepthMap(GreyPicture(800, 100, 0));
     engine.SetHeight(100);
     engine.SetFixedSeed(4321);
@@ -338,24 +338,24 @@ TEST(TexturedRow, DrawsPerRun) {
         std::int64_t draws;
     };
     const Case cases[] = {
-        {"textured, blur", sgtTextured, dctBlackWhite, blurLight, 4, 40, 30, 128, 40 * 30},
-        {"textured, no blur", sgtTextured, dctBlackWhite, blurNone, 8, 40, 30, 128, 0},
-        {"random texture", sgtRandomDotTextured, dctBlackWhite, blurNone, 4, 40, 100, 128,
+        {"textured, blur", TStereoGramType::sgtTextured, TRandomDotColorType::dctBlackWhite, TBlurType::blurLight, 4, 40, 30, 128, 40 * 30},
+        {"textured, no blur", TStereoGramType::sgtTextured, TRandomDotColorType::dctBlackWhite, TBlurType::blurNone, 8, 40, 30, 128, 0},
+        {"random texture", TStereoGramType::sgtRandomDotTextured, TRandomDotColorType::dctBlackWhite, TBlurType::blurNone, 4, 40, 100, 128,
          90 * 100},
-        {"colour texture and blur", sgtRandomDotTextured, dctRGB, blurHeavy, 2, 40, 100, 128,
+        {"colour texture and blur", TStereoGramType::sgtRandomDotTextured, TRandomDotColorType::dctRGB, TBlurType::blurHeavy, 2, 40, 100, 128,
          3 * 90 * 100 + 40 * 100},
         // A 16-pixel pattern over 10 rows: without links the row shifts read all 16 texture
         // rows, so the texture must have them although the picture is lower.
-        {"random texture, low picture", sgtRandomDotTextured, dctBlackWhite, blurNone, 1, 80, 10,
+        {"random texture, low picture", TStereoGramType::sgtRandomDotTextured, TRandomDotColorType::dctBlackWhite, TBlurType::blurNone, 1, 80, 10,
          16, 16 * 16},
         // A 90-pixel pattern over a 40 x 10 picture: no row reaches beyond factor 2 x 4 rows of
         // shift, so 18 texture rows do; all 90 used to cost the pattern width squared.
-        {"random texture, pattern wider than the row", sgtRandomDotTextured, dctBlackWhite,
-         blurNone, 1, 40, 10, 128, 90 * 18},
+        {"random texture, pattern wider than the row", TStereoGramType::sgtRandomDotTextured, TRandomDotColorType::dctBlackWhite,
+         TBlurType::blurNone, 1, 40, 10, 128, 90 * 18},
         // Rows narrower than the pattern: every column is free, one blur draw and one dot each.
-        {"fast random dot, blur", sgtFastRandomDot, dctBlackWhite, blurLight, 1, 40, 30, 128,
+        {"fast random dot, blur", TStereoGramType::sgtFastRandomDot, TRandomDotColorType::dctBlackWhite, TBlurType::blurLight, 1, 40, 30, 128,
          2 * 40 * 30},
-        {"fast random dot, colour and blur", sgtFastRandomDot, dctRGB, blurHeavy, 1, 40, 30, 128,
+        {"fast random dot, colour and blur", TStereoGramType::sgtFastRandomDot, TRandomDotColorType::dctRGB, TBlurType::blurHeavy, 1, 40, 30, 128,
          4 * 40 * 30},
     };
     for (const Case& c : cases) {
@@ -386,14 +386,14 @@ TEST(TexturedRow, UnusablePatternsAreRefusedBeforeRendering) {
     const std::string negative =
         "Separation is -13 pixels; textured stereograms need at least 1 (check the depths)";
     const Case cases[] = {
-        {"negative pattern", sgtTextured, 1, -1, GreyPicture(64, 64, 9), negative.c_str()},
-        {"negative random pattern", sgtRandomDotTextured, 4, -1, {}, negative.c_str()},
-        {"zero pattern", sgtRandomDotTextured, 1, 0, {}, "Division by zero"},
-        {"mask without rows", sgtTextured, 1, 14, TPicture(TBitmap(64, 0, TPixelFormat::pf24bit)),
+        {"negative pattern", TStereoGramType::sgtTextured, 1, -1, GreyPicture(64, 64, 9), negative.c_str()},
+        {"negative random pattern", TStereoGramType::sgtRandomDotTextured, 4, -1, {}, negative.c_str()},
+        {"zero pattern", TStereoGramType::sgtRandomDotTextured, 1, 0, {}, "Division by zero"},
+        {"mask without rows", TStereoGramType::sgtTextured, 1, 14, TPicture(TBitmap(64, 0, TPixelFormat::pf24bit)),
          "MaskMap is empty"},
         // A far plane just in front of the viewer: a pattern of about 50 million pixels.
         {"pattern beyond 32-bit column sums",
-         sgtRandomDotTextured,
+         TStereoGramType::sgtRandomDotTextured,
          8,
          -14.00005,
          {},
@@ -424,7 +424,7 @@ TEST(TexturedRow, UnusablePatternsAreRefusedBeforeRendering) {
 TEST(TexturedRow, NegativeSeparationsMakeNoConstraint) {
     // Depths that reach in front of the viewer: white gives a separation of -97.
     TStereogram engine;
-    engine.SetStereoType(sgtTextured);
+    engine.SetStereoType(TStereoGramType::sgtTextured);
     engine.SetOversampling(2);
     engine.SetDepthMap(GreyPicture(200, 10, 255));
     engine.SetMaskMap(CoordinatePicture(128, 128));
@@ -439,10 +439,10 @@ TEST(TexturedRow, NegativeSeparationsMakeNoConstraint) {
 TEST(TexturedRow, RowsWiderThanTheClassicArrays) {
     // A coloured-dot width follows the depth map and stays when the kind changes.
     TStereogram engine;
-    engine.SetStereoType(sgtColoredDot);
+    engine.SetStereoType(TStereoGramType::sgtColoredDot);
     engine.SetDepthMap(GreyPicture(9000, 3, 0));
     engine.SetHeight(3);
-    engine.SetStereoType(sgtTextured);
+    engine.SetStereoType(TStereoGramType::sgtTextured);
     engine.SetOversampling(2);
     engine.SetMaskMap(CoordinatePicture(128, 128));
     engine.Generate();

@@ -1,0 +1,80 @@
+// Fast random-dot rows, and coloured-dot rows: the same rows among which colours of the mask
+// picture are scattered. The mask is changed only in the run's working copy, and only in the row
+// being rendered.
+
+#include "RunContext.h"
+
+namespace dotforge {
+
+namespace {
+
+// Only pure black counts as no colour: the integer colour of the pixel is not 0.
+bool IsColoured(const TFastDIBVesk& mask, int column, int row) {
+    return mask.GetPixel(row, column) != TDibColor{};
+}
+
+void NewDot(TRunContext& run, int column, int row) {
+    const TStereogramSettings& s = run.settings;
+    run.result.SetPixel(row, column,
+                        RandomDotColour(run.random, s.RandomDotColor, s.DotIntensity, 4));
+}
+
+// Links every column to its partner, then colours the row from right to left: a linked column
+// copies its partner, a free one gets a new dot. The coloured-dot rows hook into both passes.
+template <class AfterLink, class AfterColour>
+void RenderRandomDotRow(TRunContext& run, int row, AfterLink afterLink, AfterColour afterColour) {
+    const int width = run.settings.Width;
+    std::int32_t* same = run.same.data();
+    for (int x = 0; x <= width; ++x)
+        same[x] = x;
+    for (int x = 0; x < width; ++x) {
+        const std::optional<TLink> link =
+            LinkSame(same, width, x, ColumnSeparation(run, x, row).separation);
+        if (link) afterLink(x, *link);
+    }
+    for (int x = width - 1; x >= 0; --x) {
+        if (same[x] != x)
+            run.result.SetPixel(row, x, run.result.GetPixel(row, same[x]));
+        else
+            NewDot(run, x, row);
+        afterColour(x);
+    }
+}
+
+// Trades mask pixels between a column and the left end of its link, so that mask colours drift
+// along the links. Also runs when the walk found the link already in place.
+void ExchangeMask(TRunContext& run, int column, int row, const TLink& link) {
+    if (!IsColoured(run.mask, column, row)) return;
+    // The left end, as the walk left it, may lie right of the column.
+    if (run.random.Next(2) == 1)
+        run.mask.SetPixel(row, link.left, run.mask.GetPixel(row, column));
+    else
+        run.mask.SetPixel(row, column, run.mask.GetPixel(row, link.left));
+}
+
+void ColourFromMask(TRunContext& run, int column, int row) {
+    if (!IsColoured(run.mask, column, row)) return;
+    // One chance in 16 - DotIntensity div 10: a higher intensity lets more mask colour through.
+    const auto chances = static_cast<std::uint32_t>(16 - run.settings.DotIntensity / 10);
+    if (run.random.Next(chances) != 1) return;
+    const std::int32_t partner = run.same[column];
+    const int source = run.random.Next(2) == 1 ? column : partner;
+    const TDibColor colour = run.mask.GetPixel(row, source);
+    run.result.SetPixel(row, column, colour);
+    run.result.SetPixel(row, partner, colour);
+}
+
+} // namespace
+
+void RenderFastRandomDotRow(TRunContext& run, int row) {
+    RenderRandomDotRow(
+        run, row, [](int, const TLink&) {}, [](int) {});
+}
+
+void RenderColoredDotRow(TRunContext& run, int row) {
+    RenderRandomDotRow(
+        run, row, [&](int x, const TLink& link) { ExchangeMask(run, x, row, link); },
+        [&](int x) { ColourFromMask(run, x, row); });
+}
+
+} // namespace dotforge

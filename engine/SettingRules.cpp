@@ -1,0 +1,158 @@
+// The settings as front ends present them, and the one order they are written in.
+
+#include "engine/SettingRules.h"
+
+#include "engine/Stereogram.h"
+
+#include <string>
+
+namespace dotforge {
+
+namespace {
+
+using limits::TWholeRange;
+
+std::string Text(std::int32_t value) {
+    return std::to_string(value);
+}
+
+// Distances are initialised with whole numbers of inches; printed without a fraction.
+std::string Text(double value) {
+    return std::to_string(static_cast<long long>(value));
+}
+
+std::string RangeText(const TWholeRange& range) {
+    return Text(range.low) + ".." + Text(range.high);
+}
+
+std::string Default(const std::string& initial) {
+    return " (default " + initial + ")";
+}
+
+// The ordinal comes from the rule's own list of choices, so it always names a member.
+template <class E, std::optional<E> TSettingValues::*Field, std::optional<E> (*FromOrdinal)(int)>
+void StoreChoice(TSettingValues& values, int ordinal) {
+    values.*Field = FromOrdinal(ordinal).value();
+}
+
+template <class E, std::optional<E> TSettingValues::*Field, std::optional<E> (*FromOrdinal)(int)>
+TSettingRule Choice(std::string key, std::string property, std::vector<TSettingChoice> choices,
+                    E initialValue, const std::string& meaning) {
+    std::string initial;
+    for (const TSettingChoice& choice : choices)
+        if (choice.ordinal == Ordinal(initialValue)) initial = choice.name;
+    TSettingRule rule{
+        std::move(key), std::move(property),       TSettingType::Choice, "", std::move(choices),
+        initial,        meaning + Default(initial)};
+    rule.storeChoice = StoreChoice<E, Field, FromOrdinal>;
+    return rule;
+}
+
+TSettingRule Whole(std::string key, std::string property, std::string unit,
+                   std::optional<std::int32_t> TSettingValues::*field, std::int32_t initial,
+                   std::string description) {
+    TSettingRule rule{
+        std::move(key), std::move(property),   TSettingType::Whole, std::move(unit), {},
+        Text(initial),  std::move(description)};
+    rule.whole = field;
+    return rule;
+}
+
+TSettingRule Distance(std::string key, std::string property,
+                      std::optional<double> TSettingValues::*field, double initial,
+                      const std::string& meaning) {
+    TSettingRule rule{std::move(key),
+                      std::move(property),
+                      TSettingType::Distance,
+                      "inches",
+                      {},
+                      Text(initial),
+                      meaning + ", inches" + Default(Text(initial))};
+    rule.distance = field;
+    return rule;
+}
+
+std::vector<TSettingRule> MakeRules() {
+    using namespace limits;
+    const TStereogramSettings initial;
+    const std::int32_t initialSeparation = TStereogram().Separation();
+    return {
+        Choice<TStereoGramType, &TSettingValues::StereoType, StereoGramTypeFromOrdinal>(
+            "kind", "StereoType",
+            {{"fast-random-dot", Ordinal(TStereoGramType::sgtFastRandomDot)},
+             {"random-dot-textured", Ordinal(TStereoGramType::sgtRandomDotTextured)},
+             {"textured", Ordinal(TStereoGramType::sgtTextured)},
+             {"colored-dot", Ordinal(TStereoGramType::sgtColoredDot)}},
+            initial.StereoType, "Kind of stereogram"),
+        Choice<TBlurType, &TSettingValues::Blur, BlurTypeFromOrdinal>(
+            "blur", "Blur",
+            {{"none", Ordinal(TBlurType::blurNone)},
+             {"light", Ordinal(TBlurType::blurLight)},
+             {"medium", Ordinal(TBlurType::blurMedium)},
+             {"heavy", Ordinal(TBlurType::blurHeavy)}},
+            initial.Blur, "Random jitter added to every separation"),
+        Whole("dot-intensity", "DotIntensity", "", &TSettingValues::DotIntensity,
+              kDotIntensity.initial,
+              "Black-and-white dots: N+1 in 100 new dots are black; " + RangeText(kDotIntensity) +
+                  ", clamped" + Default(Text(kDotIntensity.initial))),
+        Choice<TRandomDotColorType, &TSettingValues::RandomDotColor, RandomDotColorTypeFromOrdinal>(
+            "dot-color", "RandomDotColor",
+            {{"bw", Ordinal(TRandomDotColorType::dctBlackWhite)},
+             {"rgb", Ordinal(TRandomDotColorType::dctRGB)}},
+            initial.RandomDotColor, "Random dots in black and white or in colour"),
+        Whole("oversampling", "Oversampling", "", &TSettingValues::Oversampling,
+              kOversampling.initial,
+              "Columns computed per output pixel by the textured kinds; " +
+                  RangeText(kOversampling) +
+                  ", clamped; always 1 for fast-random-dot and colored-dot" +
+                  Default(Text(kOversampling.initial))),
+        Distance("observ-distance", "ObservDistance", &TSettingValues::ObservDistance,
+                 kInitialObservDistance, "Viewing distance in front of the picture"),
+        Distance("max-depth", "Max3Ddepth", &TSettingValues::Max3Ddepth, kInitialMax3Ddepth,
+                 "Distance of the far plane (black) behind the picture"),
+        Distance("min-depth", "Min3Ddepth", &TSettingValues::Min3Ddepth, kInitialMin3Ddepth,
+                 "Distance behind the picture that white approaches"),
+        Whole("dpi", "DPI", "pixels per inch", &TSettingValues::DPI, kDpi.initial,
+              "Output pixels per inch; at least " + Text(kDpi.low) +
+                  ", and halved to fit the width and height when larger than them" +
+                  Default(Text(kDpi.initial))),
+        Whole("height", "Height", "pixels", &TSettingValues::Height, kHeight.initial,
+              "Output height in pixels; " + RangeText(kHeight) + ", below " + Text(kHeight.low) +
+                  " gives " + Text(kHeight.belowLow) + " (default " + Text(kHeight.initial) +
+                  "; never less than the depth map's height; colored-dot: the depth map's "
+                  "height)"),
+        Whole("width", "Width", "pixels", &TSettingValues::Width, kWidth.initial,
+              "Output width in pixels; " + RangeText(kWidth) + ", below " + Text(kWidth.low) +
+                  " gives " + Text(kWidth.belowLow) + " (default " + Text(kWidth.initial) +
+                  "; never less than the depth map's width; colored-dot: the depth map's width)"),
+        Whole("separation", "Separation", "pixels", &TSettingValues::Separation, initialSeparation,
+              "Pattern width at the far plane, from 1 to below 2.5 x DPI; sets the far depth to "
+              "match, and the near depth to 5 inches less when it would lie beyond (default: "
+              "from the distances, " +
+                  Text(initialSeparation) + ")"),
+    };
+}
+
+} // namespace
+
+const std::vector<TSettingRule>& SettingRules() {
+    static const std::vector<TSettingRule> rules = MakeRules();
+    return rules;
+}
+
+void ApplySettings(TStereogram& engine, const TSettingValues& v) {
+    if (v.StereoType) engine.SetStereoType(*v.StereoType);
+    if (v.Blur) engine.SetBlur(*v.Blur);
+    if (v.DotIntensity) engine.SetDotIntensity(*v.DotIntensity);
+    if (v.RandomDotColor) engine.SetRandomDotColor(*v.RandomDotColor);
+    if (v.Oversampling) engine.SetOversampling(*v.Oversampling);
+    if (v.ObservDistance) engine.SetObservDistance(*v.ObservDistance);
+    if (v.Max3Ddepth) engine.SetMax3Ddepth(*v.Max3Ddepth);
+    if (v.Min3Ddepth) engine.SetMin3Ddepth(*v.Min3Ddepth);
+    if (v.DPI) engine.SetDPI(*v.DPI);
+    if (v.Height) engine.SetHeight(*v.Height);
+    if (v.Width) engine.SetWidth(*v.Width);
+    if (v.Separation) engine.SetSeparation(*v.Separation);
+}
+
+} // namespace dotforge

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/StereogramTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dotforge {
+
+class TStereogram;
+
+// A set of settings to write; one left empty keeps the engine's value.
+struct TSettingValues {
+    std::optional<TStereoGramType> StereoType;
+    std::optional<TBlurType> Blur;
+    std::optional<std::int32_t> DotIntensity;
+    std::optional<TRandomDotColorType> RandomDotColor;
+    std::optional<std::int32_t> Oversampling;
+    std::optional<double> ObservDistance;
+    std::optional<double> Max3Ddepth;
+    std::optional<double> Min3Ddepth;
+    std::optional<std::int32_t> DPI;
+    std::optional<std::int32_t> Height;
+    std::optional<std::int32_t> Width;
+    std::optional<std::int32_t> Separation;
+};
+
+// Writes the given settings through the engine's writers in the one order every front end uses,
+// so that the engine clamps and derives alike everywhere: the kind before the oversampling it
+// may hold at 1, the DPI before the sizes, the separation last because it rewrites the far depth
+// from everything before it. A writer that raises stops the rest; the ones before it stay
+// written.
+void ApplySettings(TStereogram& engine, const TSettingValues& values);
+
+enum class TSettingType { Choice, Whole, Distance };
+
+struct TSettingChoice {
+    std::string name; // as a user types it: "fast-random-dot"
+    int ordinal;
+};
+
+// What a front end needs to offer a setting: its name, what it measures, its range and clamp,
+// its initial value, in words built from the numbers the writers use.
+struct TSettingRule {
+    std::string key;      // "dot-intensity": the command-line option, the script keyword
+    std::string property; // "DotIntensity": the engine's name for it
+    TSettingType type;
+    std::string unit;                    // "pixels", "inches", "pixels per inch", or ""
+    std::vector<TSettingChoice> choices; // Choice settings only
+    std::string initial;                 // the initial value as a user would write it
+    std::string description;             // one sentence: meaning, range, clamp, initial value
+    // Where a value for this setting goes: whole numbers and distances into their field, the
+    // ordinal of a choice through StoreChoice.
+    std::optional<std::int32_t> TSettingValues::*whole = nullptr;
+    std::optional<double> TSettingValues::*distance = nullptr;
+    void (*storeChoice)(TSettingValues& values, int ordinal) = nullptr;
+};
+
+// Every setting, in the order ApplySettings writes them.
+const std::vector<TSettingRule>& SettingRules();
+
+} // namespace dotforge

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "engine/StereogramTypes.h"
+#include "pixelbuffer/FastDibVesk.h"
+#include "pixelbuffer/Picture.h"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <stop_token>
+
+namespace dotforge {
+
+struct TRunContext;
+
+// Turns a depth picture into an autostereogram, row by row.
+//
+// Every writer leaves the derived geometry current. A run works on a copy of the settings and
+// pictures taken when it starts, so writes made while it is in progress (from OnGenerate or the
+// per-row hook) reach the next run, never the running one.
+class TStereogram {
+  public:
+    using TNotifyEvent = std::function<void(TStereogram& sender)>;
+    using TProcessMessages = std::function<void()>;
+
+    TStereogram();
+    // An engine holding exactly these settings, without clamping them again: they come from
+    // another engine, for a run of its own (on another thread, for example).
+    explicit TStereogram(const TStereogramSettings& settings);
+    TStereogram(const TStereogram&) = delete;
+    TStereogram& operator=(const TStereogram&) = delete;
+    ~TStereogram();
+
+    const TStereogramSettings& Settings() const { return settings_; }
+    const TPicture& DepthMap() const { return settings_.DepthMap; }
+    const TPicture& MaskMap() const { return settings_.MaskMap; }
+    std::int32_t Height() const { return settings_.Height; }
+    std::int32_t Width() const { return settings_.Width; }
+    std::int32_t Separation() const { return geometry_.Separation; }
+    TStereoGramType StereoType() const { return settings_.StereoType; }
+    std::int32_t DotIntensity() const { return settings_.DotIntensity; }
+    std::int32_t DPI() const { return settings_.DPI; }
+    TBlurType Blur() const { return settings_.Blur; }
+    TRandomDotColorType RandomDotColor() const { return settings_.RandomDotColor; }
+    std::int32_t Oversampling() const { return settings_.Oversampling; }
+    double ObservDistance() const { return settings_.ObservDistance; }
+    double Max3Ddepth() const { return settings_.Max3Ddepth; }
+    double Min3Ddepth() const { return settings_.Min3Ddepth; }
+    std::optional<std::uint32_t> FixedSeed() const { return settings_.FixedSeed; }
+
+    // The distance writers, the DPI and the separation raise the arithmetic error that deriving
+    // the geometry from the new value raises; the value stays stored all the same, and so do the
+    // derived values computed before the failing step. The other writers cannot fail: where the
+    // geometry cannot be derived, CheckedGeometry reports it.
+    void SetDepthMap(const TPicture& picture);
+    void SetMaskMap(const TPicture& picture);
+    void SetHeight(std::int32_t value);
+    void SetWidth(std::int32_t value);
+    void SetSeparation(std::int32_t value);
+    void SetStereoType(TStereoGramType value);
+    void SetDotIntensity(std::int32_t value);
+    void SetDPI(std::int32_t value);
+    void SetBlur(TBlurType value);
+    void SetRandomDotColor(TRandomDotColorType value);
+    void SetOversampling(std::int32_t value);
+    void SetObservDistance(double value);
+    void SetMax3Ddepth(double value);
+    void SetMin3Ddepth(double value);
+    void SetFixedSeed(std::optional<std::uint32_t> seed);
+
+    // The derived values as far as the current settings allow computing them.
+    const TStereogramGeometry& Geometry() const { return geometry_; }
+    // The geometry a run would use; raises the arithmetic error a run would raise when the
+    // current settings do not give one.
+    const TStereogramGeometry& CheckedGeometry() const;
+
+    // Runs one generation. Returns false, without a complete result, when a run is already in
+    // progress or when stop was requested (checked after every row: the run then ends at once
+    // and Progress goes back to 0). Engine errors are raised.
+    bool Generate(std::stop_token stop = {});
+    // The last result as a Width x Height picture; empty before the first run.
+    const TPicture& ResultPicture();
+    std::int32_t Progress() const { return progress_; }
+    bool Running() const { return running_; }
+
+    TNotifyEvent OnGenerate;
+    // Called once after every row so that the caller can keep its user interface alive.
+    TProcessMessages OnProcessMessages;
+
+  private:
+    enum class TGeometryFailure { Raise, Record };
+
+    // Recomputes the derived values; Raise lets a failure of the geometry itself escape, Record
+    // only keeps it for CheckedGeometry. A failing separation table is always only recorded:
+    // only a run needs it.
+    void UpdateGeometry(TGeometryFailure failure);
+    // Returns false when stop was requested before the last row.
+    bool RenderRows(TRunContext& run, const std::stop_token& stop);
+
+    TStereogramSettings settings_;
+    TStereogramGeometry geometry_;
+    std::exception_ptr geometryError_;
+
+    TPicture resultImage_;
+    TFastDIBVesk resultBuffer_;
+    // The result buffer holds pixels that resultImage_ does not show yet.
+    bool resultPending_ = false;
+    std::int32_t progress_ = 0;
+    bool running_ = false;
+};
+
+} // namespace dotforge
