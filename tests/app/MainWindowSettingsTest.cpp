@@ -26,10 +26,10 @@ QLocale LocaleNamed(const QString& name) {
 QString EngineState(const TStereogram& engine) {
     return QStringLiteral("kind %1 blur %2 dots %3 colour %4 over %5 | obs %6 max %7 min %8 | "
                           "dpi %9 w %10 h %11 | sep %12")
-        .arg(engine.StereoType())
-        .arg(engine.Blur())
+        .arg(Ordinal(engine.StereoType()))
+        .arg(Ordinal(engine.Blur()))
         .arg(engine.DotIntensity())
-        .arg(engine.RandomDotColor())
+        .arg(Ordinal(engine.RandomDotColor()))
         .arg(engine.Oversampling())
         .arg(engine.ObservDistance())
         .arg(engine.Max3Ddepth())
