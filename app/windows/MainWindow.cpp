@@ -2,6 +2,7 @@
 
 #include "kit/Application.h"
 #include "kit/Controls.h"
+#include "kit/ControlsLock.h"
 #include "kit/CoolForm.h"
 #include "kit/FileDialogs.h"
 #include "kit/Fonts.h"
@@ -10,10 +11,10 @@
 #include "kit/Links.h"
 #include "kit/RadioGroup.h"
 #include "kit/WindowGeometry.h"
+#include "windows/GenerationRun.h"
 #include "windows/SamplesFolder.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -90,6 +91,9 @@ TForm1::TForm1(TSystemParameters& systemParameters, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    // The run's thread ends first, and what it had still to report is dropped with it.
+    delete Generation;
+    Generation = nullptr;
     // The controls outlive the engine by a moment (they are deleted with the QWidget base); no
     // handler may run in that moment, whatever the window system sends them on the way out.
     for (QObject* control : findChildren<QObject*>())
@@ -174,6 +178,9 @@ void TForm1::CreateSettingsControls() {
     OpenDialog1 = new TOpenPictureDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->SetInitialDir(SamplesFolder());
+
+    Generation = new TGenerationRun(this);
+    Generation->setObjectName(QStringLiteral("Generation"));
 }
 
 // Edit1 to Edit5, the blur group and Edit6, which come between the kind group and the track bar
@@ -233,12 +240,18 @@ void TForm1::WireHandlers() {
     wire(Button2, &QPushButton::clicked, &TForm1::Button2Click);
     wire(Label9, &TLabel::Click, &TForm1::Label9Click);
     wire(Label11, &TLabel::Click, &TForm1::Label11Click);
+    connect(Generation, &TGenerationRun::ProgressChanged, this,
+            [this](int percent) { RunHandler([=, this] { RunProgress(percent); }); });
+    connect(Generation, &TGenerationRun::Finished, this,
+            [this](const std::optional<TPicture>& result, const std::exception_ptr& error) {
+                RunHandler([&, this] { RunEnded(result, error); });
+                emit RunFinished();
+            });
 }
 
 // The engine's stored settings, in the order they are applied: the kind comes before the
 // oversampling, which the fast random-dot kind would hold at 1.
 void TForm1::LoadStoredSettings() {
-    Stereogram1.OnGenerate = [this](TStereogram& sender) { Stereogram1Generate(sender); };
     Stereogram1.SetStereoType(TStereoGramType::sgtTextured);
     Stereogram1.SetBlur(TBlurType::blurNone);
     Stereogram1.SetRandomDotColor(TRandomDotColorType::dctBlackWhite);
@@ -246,15 +259,6 @@ void TForm1::LoadStoredSettings() {
     Stereogram1.SetObservDistance(14);
     Stereogram1.SetMax3Ddepth(14);
     Stereogram1.SetMin3Ddepth(7);
-    Stereogram1.OnProcessMessages = [this] { ProcessMessagesDuringRun(); };
-}
-
-// Called by the engine after every row, so that the window stays responsive during a run.
-void TForm1::ProcessMessagesDuringRun() {
-    QCoreApplication::processEvents();
-    // A run does not outlive its window: once the window has closed, the run ends at this row and
-    // its result is never shown.
-    if (closing_) throw EAbort();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -266,6 +270,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
     if (closing_) return;
     closing_ = true;
+    // A run does not outlive its window: it ends at the row it is on, and its result is never
+    // shown.
+    if (Running()) {
+        Generation->Stop();
+        lockedDuringRun_.reset();
+        emit RunFinished();
+    }
     RunHandler([this] { FormClose(); });
     emit Closed();
 }

@@ -1,22 +1,21 @@
 // Loading the depth picture and the texture, and running the engine from "Generar".
 
 #include "kit/Controls.h"
+#include "kit/ControlsLock.h"
 #include "kit/FileDialogs.h"
 #include "kit/FilePath.h"
 #include "kit/Gauge.h"
 #include "kit/ImageBox.h"
 #include "kit/RadioGroup.h"
+#include "windows/GenerationRun.h"
 #include "windows/MainWindow.h"
 #include "windows/ResultWindow.h"
 
 #include "picturefiles/PictureFiles.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QPushButton>
 
 #include <cstdio>
-#include <vector>
 
 namespace dotforge {
 
@@ -29,36 +28,6 @@ const QString kPictureFilter =
 // The entry that shows every picture we read: the bundled samples are all PNGs, and a dialog
 // that opens on an apparently empty samples folder leaves a new user stuck.
 constexpr int kAllPicturesFilterIndex = 2;
-
-// Disables the given controls while a run is in progress, so that no setting or picture changes
-// under it, and gives them back, with the keyboard focus, on every way out of the run.
-class TControlsLockedDuringRun {
-  public:
-    TControlsLockedDuringRun(QWidget& window, std::initializer_list<QWidget*> controls)
-        : window_(&window), focus_(window.focusWidget()) {
-        // Parked on the window itself: a disabled control would pass the focus down the tab
-        // chain to the close button, where a stray key press would end the program.
-        if (focus_) window.setFocus(Qt::OtherFocusReason);
-        for (QWidget* control : controls) {
-            if (!control->isEnabled()) continue;
-            control->setEnabled(false);
-            locked_.emplace_back(control);
-        }
-    }
-    ~TControlsLockedDuringRun() {
-        for (const QPointer<QWidget>& control : locked_)
-            if (control) control->setEnabled(true);
-        if (window_ && focus_ && focus_->isEnabled() && window_->focusWidget() == window_)
-            focus_->setFocus(Qt::OtherFocusReason);
-    }
-    TControlsLockedDuringRun(const TControlsLockedDuringRun&) = delete;
-    TControlsLockedDuringRun& operator=(const TControlsLockedDuringRun&) = delete;
-
-  private:
-    QPointer<QWidget> window_;
-    QPointer<QWidget> focus_;
-    std::vector<QPointer<QWidget>> locked_;
-};
 
 } // namespace
 
@@ -95,33 +64,42 @@ void TForm1::Image3Click() {
     ShowSettings();
 }
 
+bool TForm1::Running() const {
+    return Generation && Generation->Running();
+}
+
 void TForm1::Button1Click() {
-    // Only reachable from code while a run is in progress, since the button is disabled then;
-    // showing the unfinished result of the interrupted run would help nobody.
-    if (Stereogram1.Running()) return;
+    // Only reachable from code while a run is in progress, since the button is disabled then; a
+    // second run would only take the gauge from the first. Once the window has closed, a run, or
+    // its complaint about missing pictures, would come after the window is gone.
+    if (Running() || closing_) return;
     Gauge1->SetProgress(0);
-    {
-        const TControlsLockedDuringRun locked(
-            *this, {RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4, TrackBar1, Edit1, Edit2,
-                    Edit3, Edit4, Edit5, Edit6, Edit7, Image2, Image3, Button1});
-        QCoreApplication::processEvents();
-        // A close that was waiting among those messages has taken the window away: a run, or
-        // its complaint about missing pictures, would come after the window is gone.
-        if (closing_) return;
-        Stereogram1.Generate();
-    }
-    if (!Form2) return;
-    Form2->SetOuterSize(Stereogram1.Width() + 10, Stereogram1.Height() + 30);
-    Form2->Image1->SetPicture(Stereogram1.ResultPicture());
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    // No setting or picture changes under the run, although it works on a copy: what the result
+    // window shows must be what the controls show.
+    lockedDuringRun_ = std::make_unique<TControlsLock>(
+        *this, std::initializer_list<QWidget*>{RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4,
+                                               TrackBar1, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6,
+                                               Edit7, Image2, Image3, Button1});
+    // Taken once the lock has moved the focus, so that the field being left has been read.
+    Generation->Start(Stereogram1.Settings());
 }
 
 // The gauge moves in steps of more than 3 percent, which is all the eye needs and spares the
 // repaints; at the end of a run it may therefore stay a few percent short of 100.
-void TForm1::Stereogram1Generate(TStereogram& Sender) {
-    if (Sender.Progress() - Gauge1->Progress() > 3) Gauge1->SetProgress(Sender.Progress());
+void TForm1::RunProgress(int Progress) {
+    if (Progress - Gauge1->Progress() > 3) Gauge1->SetProgress(Progress);
+}
+
+// The controls come back first, so that an error box does not sit over a locked window.
+void TForm1::RunEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error) {
+    lockedDuringRun_.reset();
+    if (Error) std::rethrow_exception(Error);
+    if (!Result || !Form2) return;
+    Form2->SetOuterSize(Stereogram1.Width() + 10, Stereogram1.Height() + 30);
+    Form2->Image1->SetPicture(*Result);
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
 }
 
 } // namespace dotforge

@@ -15,6 +15,9 @@
 
 namespace dotforge::testing {
 
+// How long a test waits for a run to end: generous, for the sanitizer build on a busy machine.
+constexpr int kRunTimeoutMs = 30000;
+
 // Collects what the error display would show, for as long as it lives.
 class TRecordedErrors {
   public:

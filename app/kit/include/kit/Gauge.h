@@ -17,7 +17,7 @@ class TGauge : public QWidget {
 
     int Progress() const { return progress_; }
     // Clamps to MinValue..MaxValue and repaints at once when the value changes, so that the bar
-    // keeps up while a run holds the event loop.
+    // keeps up even while its thread is kept busy.
     void SetProgress(int value);
     // With the range fixed at 0..100 the value is the percentage.
     int PercentDone() const { return progress_; }

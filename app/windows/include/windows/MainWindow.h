@@ -5,21 +5,28 @@
 
 #include <QWidget>
 
+#include <exception>
+#include <memory>
+#include <optional>
+
 class QPushButton;
 
 namespace dotforge {
 
+class TControlsLock;
 class TCoolForm;
 class TEdit;
 class TForm2;
 class TGauge;
+class TGenerationRun;
 class TImage;
 class TLabel;
 class TOpenPictureDialog;
 class TRadioGroup;
 class TTrackBar;
 
-// The main window: the skinned settings panel that owns the engine and starts its runs.
+// The main window: the skinned settings panel that owns the engine's settings and starts runs of
+// them, one at a time, on a thread of their own.
 //
 // Every control carries its name as object name, so findChild<TEdit*>("Edit2") reaches it, and
 // is also a public field. Handlers are public and are wired to their controls once, in the
@@ -48,7 +55,9 @@ class TForm1 : public QWidget {
     void Button2Click();
     void Label9Click();
     void Label11Click();
-    void Stereogram1Generate(TStereogram& Sender);
+    // The run's reports, on the window's thread.
+    void RunProgress(int Progress);
+    void RunEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
 
     // Reads a BMP, JPEG or PNG file into the image box's picture. A file that is not a picture
     // we read leaves the picture as it was, without a message; a file that cannot be read (missing,
@@ -95,17 +104,26 @@ class TForm1 : public QWidget {
     QPushButton* Button2 = nullptr;     // closes the program ("x")
     TOpenPictureDialog* OpenDialog1 = nullptr; // picks the depth picture and the texture
 
+    // The settings the controls read and write; runs are made from a copy, so this engine
+    // itself never runs.
     TStereogram Stereogram1;
+
+    // Runs the engine off the window's thread.
+    TGenerationRun* Generation = nullptr;
 
     // The result window, created after this one at start-up.
     TForm2* Form2 = nullptr;
 
     // True from the moment the window starts closing.
     bool Closing() const { return closing_; }
+    // From Generar until the run has ended and its result or error has been shown.
+    bool Running() const;
 
   signals:
     // The window has closed: the application ends.
     void Closed();
+    // A run has ended, however it ended, and the controls are back.
+    void RunFinished();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -120,7 +138,6 @@ class TForm1 : public QWidget {
     void SetTabOrder();
     void WireHandlers();
     void LoadStoredSettings();
-    void ProcessMessagesDuringRun();
     // Controls into the engine, and the engine (clamped and derived values) back into them.
     void ReadControls();
     void ShowSettings();
@@ -129,6 +146,8 @@ class TForm1 : public QWidget {
 
     TSystemParameters& systemParameters_;
     bool closing_ = false;
+    // Holds the controls disabled while a run is in progress.
+    std::unique_ptr<TControlsLock> lockedDuringRun_;
 };
 
 } // namespace dotforge
