@@ -30,8 +30,6 @@ void ShowException(const std::exception_ptr& error) {
     QString message;
     try {
         std::rethrow_exception(error);
-    } catch (const EAbort&) {
-        return;
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
     } catch (...) {

@@ -5,16 +5,8 @@
 
 #include <exception>
 #include <functional>
-#include <stdexcept>
 
 namespace dotforge {
-
-// The silent exception: it ends whatever handler it passes through without any message. A run
-// that is cut short because the main window closed ends with it.
-class EAbort : public std::runtime_error {
-  public:
-    EAbort() : std::runtime_error("Operation aborted") {}
-};
 
 // Shows an error that escaped a handler. The default puts up a message box with the text, an
 // error icon and the application's title.
@@ -24,7 +16,7 @@ using TErrorDisplay = std::function<void(const QString& message)>;
 // An empty display restores the default.
 TErrorDisplay SetErrorDisplay(TErrorDisplay display);
 
-// Hands the exception to the error display; EAbort shows nothing.
+// Hands the exception to the error display.
 void ShowException(const std::exception_ptr& error);
 
 // Runs a handler so that any exception it lets escape goes to the error display and the
