@@ -116,7 +116,7 @@ class TForm1 : public QWidget {
 
     // True from the moment the window starts closing.
     bool Closing() const { return closing_; }
-    // From Generar until the run has ended and its result or error has been shown.
+    // From Generar until the window takes the end of the run; RunFinished follows.
     bool Running() const;
 
   signals:
