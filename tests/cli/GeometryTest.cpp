@@ -209,8 +209,6 @@ TEST(Geometry, DoublesReadBackToTheEnginesBits) {
     engine.SetMin3Ddepth(3.3);
     engine.SetDPI(97);
     engine.SetSeparation(123);
-    engine.UpdateGeometry();
-    engine.BuildSeparationTable();
     const TStereogramGeometry& g = engine.Geometry();
     const std::vector<std::pair<std::string, double>> doubles{
         {"ObservDistance", engine.ObservDistance()},

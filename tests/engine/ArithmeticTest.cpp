@@ -1,4 +1,4 @@
-#include "engine/Arithmetic.h"
+#include "Arithmetic.h"
 #include "engine/Errors.h"
 
 #include <gtest/gtest.h>

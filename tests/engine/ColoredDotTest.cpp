@@ -42,7 +42,8 @@ TEST(ColoredDot, BlackMaskGivesTheFastRandomDotRowDrawForDraw) {
         {"black and white", TBlurType::blurNone, TRandomDotColorType::dctBlackWhite, 300},
         {"colour, heavy blur", TBlurType::blurHeavy, TRandomDotColorType::dctRGB, 300},
         {"medium blur", TBlurType::blurMedium, TRandomDotColorType::dctBlackWhite, 300},
-        {"wider than the classic arrays", TBlurType::blurNone, TRandomDotColorType::dctBlackWhite, 9000},
+        {"wider than the classic arrays", TBlurType::blurNone, TRandomDotColorType::dctBlackWhite,
+         9000},
     };
     for (const Case& c : cases) {
         TStereogram engine;
@@ -52,12 +53,13 @@ TEST(ColoredDot, BlackMaskGivesTheFastRandomDotRowDrawForDraw) {
         engine.SetFixedSeed(2024);
         engine.Generate();
         const TPicture coloured = engine.ResultPicture();
-        const std::uint32_t seedAfter = engine.Random().Seed();
+        const std::uint32_t seedAfter = testing::TInspectedRun(engine).run.random.Seed();
 
-        engine.SetStereoType(TStereoGramType::sgtFastRandomDot); // keeps the width, even beyond the clamp
+        engine.SetStereoType(
+            TStereoGramType::sgtFastRandomDot); // keeps the width, even beyond the clamp
         engine.Generate();
         EXPECT_TRUE(SamePictures(coloured, engine.ResultPicture())) << c.name;
-        EXPECT_EQ(seedAfter, engine.Random().Seed()) << c.name;
+        EXPECT_EQ(seedAfter, testing::TInspectedRun(engine).run.random.Seed()) << c.name;
     }
 }
 
@@ -94,7 +96,7 @@ TEST(ColoredDot, FreeColumnTakesItsOwnMaskColourByTheIntensitysChance) {
             }
         }
         EXPECT_GT(shown, 0);
-        EXPECT_EQ(engine.Random().Seed(), random.Seed());
+        EXPECT_EQ(testing::TInspectedRun(engine).run.random.Seed(), random.Seed());
     }
 }
 
@@ -133,7 +135,7 @@ TEST(ColoredDot, ExchangeTradesWithTheLeftEndOfTheLink) {
     EXPECT_GT(taken, 0);
     EXPECT_GT(lost, 0);
     EXPECT_GT(sharedWithPartner, 0);
-    EXPECT_EQ(engine.Random().Seed(), random.Seed());
+    EXPECT_EQ(testing::TInspectedRun(engine).run.random.Seed(), random.Seed());
 }
 
 TEST(ColoredDot, MaskColoursStayInTheirRow) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "RunContext.h"
 #include "engine/Errors.h"
+#include "engine/Random.h"
 #include "engine/Stereogram.h"
 #include "pixelbuffer/Picture.h"
 
@@ -8,7 +10,23 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
+
+namespace dotforge {
+
+// Readable enum values in test messages.
+inline std::ostream& operator<<(std::ostream& out, TBlurType value) {
+    return out << "blur " << Ordinal(value);
+}
+inline std::ostream& operator<<(std::ostream& out, TRandomDotColorType value) {
+    return out << "dot colour " << Ordinal(value);
+}
+inline std::ostream& operator<<(std::ostream& out, TStereoGramType value) {
+    return out << "kind " << Ordinal(value);
+}
+
+} // namespace dotforge
 
 namespace dotforge::testing {
 
@@ -55,6 +73,25 @@ inline TPicture CoordinatePicture(int width, int height) {
         return TDibColor{static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x), 255};
     });
 }
+
+// Renders every row as a run does, on a context the test can look into afterwards: the
+// generator's state, the buffers. Needs a fixed seed.
+class TInspectedRun {
+  public:
+    explicit TInspectedRun(const TStereogram& engine)
+        : run(engine.Settings(), engine.CheckedGeometry(), result) {
+        CheckTexturedGeometry(run);
+        PrepareBuffers(run);
+        run.random.SetSeed(engine.FixedSeed().value());
+        if (run.settings.StereoType == TStereoGramType::sgtRandomDotTextured)
+            MakeRandomTexture(run);
+        for (int row = 0; row < run.settings.Height; ++row)
+            RenderRow(run, row);
+    }
+
+    TFastDIBVesk result;
+    TRunContext run;
+};
 
 // The generator state after a given number of draws from seed.
 inline std::uint32_t SeedAfter(std::uint32_t seed, std::int64_t draws) {

@@ -1,9 +1,12 @@
 #include "EngineFixtures.h"
+#include "RunContext.h"
 #include "engine/Stereogram.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace dotforge {
@@ -26,90 +29,56 @@ TEST(DepthLevel, WeighsBlueMost) {
     buffer.SetSize(1, 1);
     for (const Case& c : cases) {
         buffer.SetPixel(0, 0, c.pixel);
-        const int value = TStereogram::ReadPixelRGB(buffer, 0, 0);
+        const int value = ReadPixelRGB(buffer, 0, 0);
         EXPECT_EQ(value, c.pixel.b << 16 | c.pixel.g << 8 | c.pixel.r);
-        EXPECT_EQ(TStereogram::DepthLevelOf(value), c.level);
+        EXPECT_EQ(DepthLevelOf(value), c.level);
     }
     for (int v = 0; v < 256; ++v)
-        EXPECT_EQ(TStereogram::DepthLevelOf(v << 16 | v << 8 | v), v);
+        EXPECT_EQ(DepthLevelOf(v << 16 | v << 8 | v), v);
 }
 
 TEST(DepthLevel, WritePixelBytesTakesRedGreenBlue) {
     TFastDIBVesk buffer;
     buffer.SetSize(2, 1);
-    TStereogram::WritePixelBytes(buffer, 1, 0, 1, 2, 3);
+    WritePixelBytes(buffer, 1, 0, 1, 2, 3);
     EXPECT_EQ(buffer.GetPixel(0, 1), (TDibColor{3, 2, 1}));
-}
-
-// Blurred separations are cached per level and draw; each must equal the formula it stands for.
-TEST(ColumnSeparation, BlurAddsAJitterTermToTheDepthFormula) {
-    for (TBlurType blur : {TBlurType::blurLight, TBlurType::blurMedium, TBlurType::blurHeavy}) {
-        TStereogram engine;
-        engine.SetBlur(blur);
-        engine.SetDepthMap(testing::PaintedPicture(256, 1, [](int x, int) {
-            const auto v = static_cast<std::uint8_t>(x);
-            return TDibColor{v, v, v};
-        }));
-        engine.UpdateGeometry();
-        engine.PrepareBuffers();
-        engine.BuildSeparationTable();
-        const TStereogramGeometry& g = engine.Geometry();
-        engine.Random().SetSeed(77);
-        TRandom mirror;
-        mirror.SetSeed(77);
-        for (int pass = 0; pass < 4; ++pass) {
-            for (int x = g.DepthOffsetX; x < g.DepthOffsetX + 256; ++x) {
-                engine.ColumnSeparation(x, g.DepthOffsetY);
-                const int level = x - g.DepthOffsetX;
-                const long double far = g.FarDepthPx, near = g.NearDepthPx;
-                const auto depth = static_cast<std::int32_t>(far - (far - near) * level / 256);
-                const int r = static_cast<int>(mirror.Next(10));
-                const long double exact = static_cast<long double>(r - 5) / g.BlurDivisor +
-                                          static_cast<long double>(g.EyeSeparationOs * depth) /
-                                              (depth + static_cast<long double>(g.ViewDistancePx));
-                ASSERT_EQ(engine.DepthLevel(), level);
-                ASSERT_EQ(engine.CurrentSeparation(), static_cast<int>(std::nearbyint(exact)))
-                    << "blur " << blur << " level " << level << " draw " << r;
-            }
-        }
-    }
 }
 
 class LinkSameWalk : public ::testing::Test {
   protected:
+    static constexpr int kWidth = 20;
     // Inserts the constraint of a column whose separation is s, on a row prepared by hand.
-    bool Link(int column, int separation) {
-        engine.SetCurrentSeparation(separation);
-        return engine.LinkSame(column);
+    std::optional<TLink> Link(int column, int separation) {
+        return LinkSame(same.data(), kWidth, column, separation);
     }
     void SetUp() override {
-        engine.SetWidth(20);
-        for (int x = 0; x <= 20; ++x)
-            engine.Same()[x] = x;
-        engine.Same()[2] = 7;
+        for (int x = 0; x <= kWidth; ++x)
+            same[x] = x;
+        same[2] = 7;
     }
-    TStereogram engine;
+    std::array<std::int32_t, kWidth + 1> same{};
 };
 
 TEST_F(LinkSameWalk, MovesLeftEndToTheExistingPartner) {
-    ASSERT_TRUE(Link(3, 3)); // (2, 5): 7 lies beyond 5, so the pair becomes (5, 7)
-    EXPECT_EQ(engine.Same()[5], 7);
-    EXPECT_EQ(engine.Same()[2], 7);
-    EXPECT_EQ(engine.LinkLeft(), 5);
-    EXPECT_EQ(engine.LinkRight(), 7);
+    const std::optional<TLink> link = Link(3, 3); // (2, 5): 7 lies beyond 5, so (5, 7)
+    ASSERT_TRUE(link);
+    EXPECT_EQ(same[5], 7);
+    EXPECT_EQ(same[2], 7);
+    EXPECT_EQ(link->left, 5);
+    EXPECT_EQ(link->right, 7);
 }
 
 TEST_F(LinkSameWalk, ChainsBeyondTheExistingPartner) {
     ASSERT_TRUE(Link(5, 7)); // (2, 9): 7 lies inside, so the pair becomes (7, 9)
-    EXPECT_EQ(engine.Same()[7], 9);
-    EXPECT_EQ(engine.Same()[2], 7);
+    EXPECT_EQ(same[7], 9);
+    EXPECT_EQ(same[2], 7);
 }
 
 TEST_F(LinkSameWalk, ZeroSeparationChangesNothing) {
-    const std::vector<std::int32_t> before(engine.Same().begin(), engine.Same().begin() + 21);
+    const auto before = same;
     Link(2, 0);
     Link(4, 0);
-    EXPECT_EQ(std::vector<std::int32_t>(engine.Same().begin(), engine.Same().begin() + 21), before);
+    EXPECT_EQ(same, before);
 }
 
 TEST_F(LinkSameWalk, ConstraintsOutsideTheRowAreNotInserted) {
@@ -117,9 +86,9 @@ TEST_F(LinkSameWalk, ConstraintsOutsideTheRowAreNotInserted) {
     EXPECT_FALSE(Link(17, 6));  // right end 20 = Width
     EXPECT_TRUE(Link(16, 6));   // right end 19
     EXPECT_FALSE(Link(10, -3)); // would link leftwards
-    for (int x = 0; x <= 20; ++x) {
+    for (int x = 0; x <= kWidth; ++x) {
         if (x == 2 || x == 13) continue;
-        EXPECT_EQ(engine.Same()[x], x) << x;
+        EXPECT_EQ(same[x], x) << x;
     }
 }
 
@@ -162,8 +131,6 @@ TEST(FastRandomDot, EveryInRangeConstraintHolds) {
     });
     TStereogram engine;
     const TPicture result = RunFast(engine, depth, width, height, 99);
-    engine.UpdateGeometry();
-    engine.BuildSeparationTable();
     const auto& g = engine.Geometry();
     int checked = 0;
     for (int y = 0; y < height; ++y) {
@@ -204,7 +171,8 @@ TEST(FastRandomDot, SameSeedSameOutputOtherSeedOtherOutput) {
 // Pins the generator and the draw order: per free column, right to left, one Random(100) or
 // three Random(4) for red, green and blue.
 TEST(FastRandomDot, FreeColumnsDrawRightToLeftFromTheSeed) {
-    for (TRandomDotColorType colour : {TRandomDotColorType::dctBlackWhite, TRandomDotColorType::dctRGB}) {
+    for (TRandomDotColorType colour :
+         {TRandomDotColorType::dctBlackWhite, TRandomDotColorType::dctRGB}) {
         TStereogram engine;
         engine.SetRandomDotColor(colour);
         const TPicture result = RunFast(engine, GreyPicture(1, 1, 0), 150, 1, 4242);

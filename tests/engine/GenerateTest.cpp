@@ -22,9 +22,11 @@ TEST(Generate, ValidationMessagesComeInOrderAndChangeNothing) {
     };
     const Case cases[] = {
         {"no depth map", TStereoGramType::sgtFastRandomDot, 0, 0, 0, 0, "DepthMap is empty"},
-        {"no depth map before no mask", TStereoGramType::sgtTextured, 0, 0, 0, 0, "DepthMap is empty"},
+        {"no depth map before no mask", TStereoGramType::sgtTextured, 0, 0, 0, 0,
+         "DepthMap is empty"},
         {"textured without mask", TStereoGramType::sgtTextured, 50, 50, 0, 0, "MaskMap is empty"},
-        {"coloured dot without mask", TStereoGramType::sgtColoredDot, 300, 200, 0, 0, "MaskMap is empty"},
+        {"coloured dot without mask", TStereoGramType::sgtColoredDot, 300, 200, 0, 0,
+         "MaskMap is empty"},
         {"coloured dot, mask one row taller", TStereoGramType::sgtColoredDot, 300, 200, 300, 201,
          "If Use Colored dot, MaskMap & DepthMap must have same size"},
     };
@@ -45,8 +47,8 @@ TEST(Generate, ValidationMessagesComeInOrderAndChangeNothing) {
 
 TEST(Generate, ColouredDotNeedsTheOutputSizeOfTheDepthMap) {
     TStereogram engine;
-    engine.SetStereoType(TStereoGramType::sgtColoredDot);          // 600 x 600 from the empty depth map
-    engine.SetDepthMap(GreyPicture(300, 200, 0)); // a depth map only grows the output
+    engine.SetStereoType(TStereoGramType::sgtColoredDot); // 600 x 600 from the empty depth map
+    engine.SetDepthMap(GreyPicture(300, 200, 0));         // a depth map only grows the output
     engine.SetMaskMap(GreyPicture(300, 200, 0));
     EXPECT_EQ(GenerateError(engine),
               "If Use Colored dot, DepthMap & Result Image must have same size");

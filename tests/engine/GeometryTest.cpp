@@ -38,7 +38,6 @@ TEST(Geometry, NewEngineHasTheInitialGeometry) {
 
 TEST(Geometry, SeparationTableOfTheInitialSettings) {
     TStereogram engine;
-    engine.BuildSeparationTable();
     const auto& table = engine.Geometry().SeparationTable;
     const std::pair<int, int> expected[] = {{0, 90},   {1, 90},   {64, 84}, {128, 77},
                                             {192, 69}, {254, 60}, {255, 60}};
@@ -126,8 +125,6 @@ TEST(Geometry, TexturedWithANarrowMask) {
     engine.SetStereoType(TStereoGramType::sgtTextured);
     engine.SetOversampling(4);
     engine.SetMaskMap(GreyPicture(64, 64, 128));
-    engine.UpdateGeometry();
-    engine.BuildSeparationTable();
     const TStereogramGeometry& g = engine.Geometry();
     EXPECT_EQ(g.PatternWidth, 64);
     EXPECT_EQ(g.PatternWidthOs, 256);
@@ -139,7 +136,6 @@ TEST(Geometry, TexturedWithANarrowMask) {
     EXPECT_EQ(g.SeparationTable[255], 240);
 
     engine.SetMaskMap(GreyPicture(200, 64, 128));
-    engine.UpdateGeometry();
     EXPECT_EQ(engine.Geometry().PatternWidth, 90);
 }
 
@@ -147,7 +143,6 @@ TEST(Geometry, RandomDotTexturedPatternIsSquare) {
     TStereogram engine;
     engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
     engine.SetOversampling(4);
-    engine.UpdateGeometry();
     const TStereogramGeometry& g = engine.Geometry();
     EXPECT_EQ(g.PatternWidth, 90);
     EXPECT_EQ(g.PatternHeight, 90);
@@ -155,21 +150,39 @@ TEST(Geometry, RandomDotTexturedPatternIsSquare) {
     EXPECT_EQ(g.PatternPhase, 20);
 }
 
-TEST(Geometry, WritersWithoutGeometryUpdateLeaveDerivedValues) {
+// Guards against a caller that reads the geometry after a writer that leaves it stale.
+TEST(Geometry, EveryWriterLeavesTheGeometryCurrent) {
     TStereogram engine;
     engine.SetWidth(300);
+    EXPECT_EQ(engine.Geometry().CenterStart, 105);
     engine.SetHeight(200);
+    EXPECT_EQ(engine.Geometry().DepthOffsetY, 100);
+    engine.SetDepthMap(GreyPicture(100, 100, 0));
+    EXPECT_EQ(engine.Geometry().DepthOffsetX, 100);
     engine.SetStereoType(TStereoGramType::sgtTextured);
     engine.SetOversampling(4);
+    EXPECT_EQ(engine.Geometry().WidthOs, 1200);
+    EXPECT_EQ(engine.Geometry().SeparationTable[0], 360);
+    engine.SetMaskMap(GreyPicture(64, 64, 128));
+    EXPECT_EQ(engine.Separation(), 64);
     engine.SetBlur(TBlurType::blurHeavy);
-    engine.SetDepthMap(GreyPicture(100, 100, 0));
-    EXPECT_EQ(engine.Separation(), 90);
-    EXPECT_EQ(engine.Geometry().CenterStart, 355);
-    EXPECT_EQ(engine.Geometry().DepthOffsetX, 400);
-    EXPECT_EQ(engine.Geometry().BlurDivisor, 0);
-    engine.UpdateGeometry();
-    EXPECT_EQ(engine.Geometry().DepthOffsetX, 100);
     EXPECT_EQ(engine.Geometry().BlurDivisor, 7);
+}
+
+TEST(Geometry, CheckedGeometryRaisesWhatARunWouldRaise) {
+    TStereogram engine;
+    EXPECT_NO_THROW(engine.CheckedGeometry());
+    EXPECT_THROW(engine.SetMax3Ddepth(0), EDivByZero);
+    // A writer that cannot fail still leaves the failure to be reported.
+    engine.SetWidth(300);
+    EXPECT_THROW(engine.CheckedGeometry(), EDivByZero);
+    // Level 146 lies 720 pixels deep, just where a viewer 10 inches behind the picture stands:
+    // the geometry holds, the separation table divides by zero.
+    engine.SetMax3Ddepth(14);
+    EXPECT_NO_THROW(engine.SetObservDistance(-10));
+    EXPECT_THROW(engine.CheckedGeometry(), EZeroDivide);
+    engine.SetObservDistance(14);
+    EXPECT_EQ(engine.CheckedGeometry().Separation, 90);
 }
 
 TEST(Separation, WritesTheFarPlaneDepthCutToThreeDecimals) {
@@ -245,12 +258,13 @@ TEST(Geometry, FailedUpdateKeepsTheStepsBeforeTheDivision) {
     EXPECT_EQ(engine.Separation(), 0);
     EXPECT_EQ(g.PatternWidthOs, 0);
     EXPECT_EQ(g.CenterStart, 150);   // updated before the failing step
-    EXPECT_EQ(g.PatternPhase, 5);    // kept from before
-    EXPECT_EQ(g.DepthOffsetX, 400);  // kept from before
+    EXPECT_EQ(g.PatternPhase, 75);   // kept from before
     EXPECT_EQ(g.NearDepthPx, 504.0); // kept from before
 
+    EXPECT_THROW(engine.SetMin3Ddepth(3), EDivByZero);
+    EXPECT_EQ(engine.Geometry().NearDepthPx, 504.0);
     engine.SetMax3Ddepth(14);
-    EXPECT_EQ(engine.Geometry().DepthOffsetX, 150);
+    EXPECT_EQ(engine.Geometry().NearDepthPx, 216.0);
 }
 
 TEST(Geometry, ZeroDpiIsAnInvalidOperationNotACrash) {

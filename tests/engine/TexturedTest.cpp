@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,17 +25,17 @@ using testing::SeedAfter;
 using TLinks = std::vector<std::pair<int, int>>;
 
 // The links of columns 0 to columns - 1, checked to be mutual.
-TLinks LinksOf(TStereogram& engine, int columns) {
+TLinks LinksOf(const std::int32_t* lookLeft, const std::int32_t* lookRight, int columns) {
     TLinks links;
     for (int i = 0; i < columns; ++i) {
-        const int right = engine.LookRight()[i];
+        const int right = lookRight[i];
         if (right != i) {
             links.emplace_back(i, right);
-            EXPECT_EQ(engine.LookLeft()[right], i) << "link (" << i << ", " << right << ")";
+            EXPECT_EQ(lookLeft[right], i) << "link (" << i << ", " << right << ")";
         }
-        const int left = engine.LookLeft()[i];
+        const int left = lookLeft[i];
         if (left != i) {
-            EXPECT_EQ(engine.LookRight()[left], i) << "link (" << left << ", " << i << ")";
+            EXPECT_EQ(lookRight[left], i) << "link (" << left << ", " << i << ")";
         }
     }
     return links;
@@ -59,13 +61,17 @@ TEST(TexturedLinks, NarrowerLinkWinsAtASharedEnd) {
         {"free ends", {{1, 4}}, {5, 10}, true, {{1, 4}, {5, 10}}},
     };
     for (const Case& c : cases) {
-        TStereogram engine;
+        std::array<std::int32_t, 20> lookLeft{};
+        std::array<std::int32_t, 20> lookRight{};
         for (int i = 0; i < 20; ++i)
-            engine.LookLeft()[i] = engine.LookRight()[i] = i;
+            lookLeft[i] = lookRight[i] = i;
+        const auto insert = [&](int left, int right) {
+            return InsertLookLink(lookLeft.data(), lookRight.data(), left, right);
+        };
         for (const auto& [left, right] : c.before)
-            ASSERT_TRUE(engine.InsertLink(left, right));
-        EXPECT_EQ(engine.InsertLink(c.constraint.first, c.constraint.second), c.accepted) << c.name;
-        EXPECT_EQ(LinksOf(engine, 20), c.after) << c.name;
+            ASSERT_TRUE(insert(left, right));
+        EXPECT_EQ(insert(c.constraint.first, c.constraint.second), c.accepted) << c.name;
+        EXPECT_EQ(LinksOf(lookLeft.data(), lookRight.data(), 20), c.after) << c.name;
     }
 }
 
@@ -76,25 +82,27 @@ class TexturedColouring : public ::testing::Test {
         engine.SetStereoType(TStereoGramType::sgtTextured);
         engine.SetDepthMap(GreyPicture(8, 8, 0));
         engine.SetMaskMap(CoordinatePicture(128, 128));
-        engine.UpdateGeometry();
         ASSERT_EQ(engine.Geometry().CenterStart, 355);
-        engine.PrepareBuffers();
+        run = std::make_unique<TRunContext>(engine.Settings(), engine.Geometry(), result);
+        PrepareBuffers(*run);
         Colour({});
         sampled = Colours();
     }
     void Colour(const TLinks& links) {
         for (int i = 0; i < 800; ++i)
-            engine.LookLeft()[i] = engine.LookRight()[i] = i;
+            run->same[i] = run->lookRight[i] = i;
         for (const auto& [left, right] : links)
-            ASSERT_TRUE(engine.InsertLink(left, right));
+            ASSERT_TRUE(InsertLookLink(run->same.data(), run->lookRight.data(), left, right));
         // Stale colours must not show through.
-        std::fill(engine.RowColours().begin(), engine.RowColours().end(), -1);
-        engine.ColourTexturedRow(3);
+        std::fill(run->rowColours.begin(), run->rowColours.end(), -1);
+        ColourTexturedRow(*run, 3);
     }
     std::vector<std::int32_t> Colours() {
-        return {engine.RowColours().begin(), engine.RowColours().begin() + 800};
+        return {run->rowColours.begin(), run->rowColours.begin() + 800};
     }
     TStereogram engine;
+    TFastDIBVesk result;
+    std::unique_ptr<TRunContext> run;
     std::vector<std::int32_t> sampled; // the colours of a row without links
 };
 
@@ -237,10 +245,11 @@ TEST(RandomTexture, BlackShareFollowsDotIntensity) {
         TStereogram engine;
         engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
         engine.SetDotIntensity(c.intensity);
-        engine.UpdateGeometry();
-        engine.Random().SetSeed(12345);
-        engine.MakeRandomTexture();
-        const TFastDIBVesk& texture = engine.MaskBuffer();
+        TFastDIBVesk result;
+        TRunContext run(engine.Settings(), engine.Geometry(), result);
+        run.random.SetSeed(12345);
+        MakeRandomTexture(run);
+        const TFastDIBVesk& texture = run.mask;
         ASSERT_EQ(texture.Width(), 90);
         ASSERT_EQ(texture.Height(), 600);
         int black = 0;
@@ -259,9 +268,10 @@ TEST(RandomTexture, ColourBytesAndTheirShares) {
     TStereogram engine;
     engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
     engine.SetRandomDotColor(TRandomDotColorType::dctRGB);
-    engine.UpdateGeometry();
-    engine.MakeRandomTexture();
-    const TFastDIBVesk& texture = engine.MaskBuffer();
+    TFastDIBVesk result;
+    TRunContext run(engine.Settings(), engine.Geometry(), result);
+    MakeRandomTexture(run);
+    const TFastDIBVesk& texture = run.mask;
     std::map<int, int> red, blue;
     for (int y = 0; y < texture.Height(); ++y) {
         for (int x = 0; x < texture.Width(); ++x) {
@@ -338,25 +348,28 @@ TEST(TexturedRow, DrawsPerRun) {
         std::int64_t draws;
     };
     const Case cases[] = {
-        {"textured, blur", TStereoGramType::sgtTextured, TRandomDotColorType::dctBlackWhite, TBlurType::blurLight, 4, 40, 30, 128, 40 * 30},
-        {"textured, no blur", TStereoGramType::sgtTextured, TRandomDotColorType::dctBlackWhite, TBlurType::blurNone, 8, 40, 30, 128, 0},
-        {"random texture", TStereoGramType::sgtRandomDotTextured, TRandomDotColorType::dctBlackWhite, TBlurType::blurNone, 4, 40, 100, 128,
-         90 * 100},
-        {"colour texture and blur", TStereoGramType::sgtRandomDotTextured, TRandomDotColorType::dctRGB, TBlurType::blurHeavy, 2, 40, 100, 128,
+        {"textured, blur", TStereoGramType::sgtTextured, TRandomDotColorType::dctBlackWhite,
+         TBlurType::blurLight, 4, 40, 30, 128, 40 * 30},
+        {"textured, no blur", TStereoGramType::sgtTextured, TRandomDotColorType::dctBlackWhite,
+         TBlurType::blurNone, 8, 40, 30, 128, 0},
+        {"random texture", TStereoGramType::sgtRandomDotTextured,
+         TRandomDotColorType::dctBlackWhite, TBlurType::blurNone, 4, 40, 100, 128, 90 * 100},
+        {"colour texture and blur", TStereoGramType::sgtRandomDotTextured,
+         TRandomDotColorType::dctRGB, TBlurType::blurHeavy, 2, 40, 100, 128,
          3 * 90 * 100 + 40 * 100},
         // A 16-pixel pattern over 10 rows: without links the row shifts read all 16 texture
         // rows, so the texture must have them although the picture is lower.
-        {"random texture, low picture", TStereoGramType::sgtRandomDotTextured, TRandomDotColorType::dctBlackWhite, TBlurType::blurNone, 1, 80, 10,
-         16, 16 * 16},
+        {"random texture, low picture", TStereoGramType::sgtRandomDotTextured,
+         TRandomDotColorType::dctBlackWhite, TBlurType::blurNone, 1, 80, 10, 16, 16 * 16},
         // A 90-pixel pattern over a 40 x 10 picture: no row reaches beyond factor 2 x 4 rows of
         // shift, so 18 texture rows do; all 90 used to cost the pattern width squared.
-        {"random texture, pattern wider than the row", TStereoGramType::sgtRandomDotTextured, TRandomDotColorType::dctBlackWhite,
-         TBlurType::blurNone, 1, 40, 10, 128, 90 * 18},
+        {"random texture, pattern wider than the row", TStereoGramType::sgtRandomDotTextured,
+         TRandomDotColorType::dctBlackWhite, TBlurType::blurNone, 1, 40, 10, 128, 90 * 18},
         // Rows narrower than the pattern: every column is free, one blur draw and one dot each.
-        {"fast random dot, blur", TStereoGramType::sgtFastRandomDot, TRandomDotColorType::dctBlackWhite, TBlurType::blurLight, 1, 40, 30, 128,
-         2 * 40 * 30},
-        {"fast random dot, colour and blur", TStereoGramType::sgtFastRandomDot, TRandomDotColorType::dctRGB, TBlurType::blurHeavy, 1, 40, 30, 128,
-         4 * 40 * 30},
+        {"fast random dot, blur", TStereoGramType::sgtFastRandomDot,
+         TRandomDotColorType::dctBlackWhite, TBlurType::blurLight, 1, 40, 30, 128, 2 * 40 * 30},
+        {"fast random dot, colour and blur", TStereoGramType::sgtFastRandomDot,
+         TRandomDotColorType::dctRGB, TBlurType::blurHeavy, 1, 40, 30, 128, 4 * 40 * 30},
     };
     for (const Case& c : cases) {
         TStereogram engine;
@@ -370,7 +383,8 @@ TEST(TexturedRow, DrawsPerRun) {
         engine.SetHeight(c.height);
         engine.SetFixedSeed(99);
         engine.Generate();
-        EXPECT_EQ(engine.Random().Seed(), SeedAfter(99, c.draws)) << c.name;
+        EXPECT_EQ(testing::TInspectedRun(engine).run.random.Seed(), SeedAfter(99, c.draws))
+            << c.name;
     }
 }
 
@@ -386,11 +400,17 @@ TEST(TexturedRow, UnusablePatternsAreRefusedBeforeRendering) {
     const std::string negative =
         "Separation is -13 pixels; textured stereograms need at least 1 (check the depths)";
     const Case cases[] = {
-        {"negative pattern", TStereoGramType::sgtTextured, 1, -1, GreyPicture(64, 64, 9), negative.c_str()},
-        {"negative random pattern", TStereoGramType::sgtRandomDotTextured, 4, -1, {}, negative.c_str()},
+        {"negative pattern", TStereoGramType::sgtTextured, 1, -1, GreyPicture(64, 64, 9),
+         negative.c_str()},
+        {"negative random pattern",
+         TStereoGramType::sgtRandomDotTextured,
+         4,
+         -1,
+         {},
+         negative.c_str()},
         {"zero pattern", TStereoGramType::sgtRandomDotTextured, 1, 0, {}, "Division by zero"},
-        {"mask without rows", TStereoGramType::sgtTextured, 1, 14, TPicture(TBitmap(64, 0, TPixelFormat::pf24bit)),
-         "MaskMap is empty"},
+        {"mask without rows", TStereoGramType::sgtTextured, 1, 14,
+         TPicture(TBitmap(64, 0, TPixelFormat::pf24bit)), "MaskMap is empty"},
         // A far plane just in front of the viewer: a pattern of about 50 million pixels.
         {"pattern beyond 32-bit column sums",
          TStereoGramType::sgtRandomDotTextured,
@@ -411,8 +431,10 @@ TEST(TexturedRow, UnusablePatternsAreRefusedBeforeRendering) {
         } catch (const EStereogramError&) {
             // The run recomputes the geometry and raises the same error.
         }
+        int rows = 0;
+        engine.OnProcessMessages = [&rows] { ++rows; };
         EXPECT_EQ(GenerateError(engine), c.message) << c.name;
-        EXPECT_EQ(engine.Random().Seed(), 0u) << c.name << ": nothing was rendered";
+        EXPECT_EQ(rows, 0) << c.name << ": nothing was rendered";
         // The refusal leaves no run behind: corrected settings render.
         engine.SetMax3Ddepth(14);
         engine.SetMaskMap(GreyPicture(64, 64, 9));
@@ -431,9 +453,10 @@ TEST(TexturedRow, NegativeSeparationsMakeNoConstraint) {
     engine.SetWidth(200);
     engine.SetHeight(10);
     engine.SetMin3Ddepth(-5);
-    engine.Generate();
+    engine.SetFixedSeed(1);
     ASSERT_LT(engine.Geometry().SeparationTable[255], 0);
-    EXPECT_EQ(LinksOf(engine, 400), TLinks{});
+    const testing::TInspectedRun inspected(engine);
+    EXPECT_EQ(LinksOf(inspected.run.same.data(), inspected.run.lookRight.data(), 400), TLinks{});
 }
 
 TEST(TexturedRow, RowsWiderThanTheClassicArrays) {
