@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Application.h"
-#include "app/RadioGroup.h"
-#include "app/StartUp.h"
-#include "app/SystemParameters.h"
+#include "kit/Application.h"
+#include "kit/RadioGroup.h"
+#include "kit/SystemParameters.h"
 #include "pixelbuffer/Picture.h"
+#include "windows/StartUp.h"
 
 #include <QRadioButton>
 #include <QStringList>
@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace dotforge::testing {
+
+// How long a test waits for a run to end: generous, for the sanitizer build on a busy machine.
+constexpr int kRunTimeoutMs = 30000;
 
 // Collects what the error display would show, for as long as it lives.
 class TRecordedErrors {

@@ -3,15 +3,16 @@
 
 #include "AppTestSupport.h"
 
-#include "app/Controls.h"
-#include "app/FileDialogs.h"
-#include "app/Gauge.h"
-#include "app/ImageBox.h"
-#include "app/MainWindow.h"
-#include "app/RadioGroup.h"
-#include "app/ResultWindow.h"
-#include "app/SamplesFolder.h"
-#include "app/StartUp.h"
+#include "kit/Controls.h"
+#include "kit/FileDialogs.h"
+#include "kit/Gauge.h"
+#include "kit/ImageBox.h"
+#include "kit/RadioGroup.h"
+#include "windows/GenerationRun.h"
+#include "windows/MainWindow.h"
+#include "windows/ResultWindow.h"
+#include "windows/SamplesFolder.h"
+#include "windows/StartUp.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -47,6 +49,10 @@ void WriteFile(const QString& path, const QByteArray& contents) {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(contents);
 }
+
+// The dialog's file-system model lists folders on a thread of its own, which a sanitizer build on
+// a busy machine can hold up far beyond QTRY's default of 5 s.
+constexpr int kFileModelTimeoutMs = 20000;
 
 QStringList ListedFiles(QFileSystemModel* model, const QString& folder) {
     QStringList names;
@@ -220,14 +226,16 @@ void MainWindowRunTest::openDialogShowsPicturesInAnyCase() {
         auto* model = dialog->findChild<QFileSystemModel*>();
         QVERIFY(model);
         dialog->setDirectory(folder.path());
-        QTRY_COMPARE(ListedFiles(model, folder.path()).size(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(ListedFiles(model, folder.path()).size(), 5, kFileModelTimeoutMs);
         allPictures = ListedFiles(model, folder.path());
         dialog->selectNameFilter(filters.value(0));
-        QTRY_COMPARE(ListedFiles(model, folder.path()).size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(ListedFiles(model, folder.path()).size(), 3, kFileModelTimeoutMs);
         classic = ListedFiles(model, folder.path());
         dialog->setDirectory(SamplesFolder());
         dialog->selectNameFilter(filters.value(1));
-        QTRY_VERIFY(ListedFiles(model, SamplesFolder()).contains(QStringLiteral("stone.png")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ListedFiles(model, SamplesFolder()).contains(QStringLiteral("stone.png")),
+            kFileModelTimeoutMs);
         // As a click on the file in the list does.
         auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
         QVERIFY(list && list->model() == model);
@@ -304,8 +312,10 @@ void MainWindowRunTest::generarRefused() {
     }
     form_->Gauge1->SetProgress(50);
     const QSize resultSize = shown_.Desktop.Form2->OuterSize();
+    QSignalSpy finished(form_, &TForm1::RunFinished);
 
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
     QCOMPARE(shown_.Errors->Messages, QStringList{message});
     QCOMPARE(form_->Gauge1->Progress(), 0);
     QVERIFY(!shown_.Desktop.Form2->isVisible());
@@ -330,21 +340,27 @@ void MainWindowRunTest::gaugeMovesInStepsOfMoreThan3_data() {
 void MainWindowRunTest::gaugeMovesInStepsOfMoreThan3() {
     QFETCH(int, start);
     QFETCH(QList<int>, shown);
-    TStereogram& engine = form_->Stereogram1;
-    engine.SetStereoType(TStereoGramType::sgtFastRandomDot);
-    engine.SetDepthMap(PatternPicture(32, 32));
-    engine.SetWidth(120);
-    engine.SetHeight(100); // one percent a row
-    form_->Gauge1->SetProgress(start);
-    QList<int> seen{form_->Gauge1->Progress()};
+    form_->Stereogram1.SetDepthMap(PatternPicture(32, 32));
+    form_->Edit6->setText(QStringLiteral("120"));
+    form_->Edit7->setText(QStringLiteral("100")); // one percent a row
+    ClickItem(form_->RadioGroup1, 0);             // fast random dots; reads the fields
+    QCOMPARE(QSize(form_->Stereogram1.Width(), form_->Stereogram1.Height()), QSize(120, 100));
     QList<int> progress;
-    engine.OnGenerate = [&, handler = engine.OnGenerate](TStereogram& sender) {
-        handler(sender);
-        progress.append(sender.Progress());
+    QList<int> seen;
+    QSignalSpy finished(form_, &TForm1::RunFinished);
+    // Connected after the window, so it sees the gauge as the window has just left it.
+    connect(form_->Generation, &TGenerationRun::ProgressChanged, &finished, [&](int percent) {
+        progress.append(percent);
         if (seen.last() != form_->Gauge1->Progress()) seen.append(form_->Gauge1->Progress());
-    };
+    });
 
-    engine.Generate();
+    form_->Button1->click();
+    // Before the window's thread has taken any report of the run.
+    form_->Gauge1->SetProgress(start);
+    seen.append(form_->Gauge1->Progress());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
+    QCOMPARE(shown_.Errors->Messages, QStringList());
+    // Every change once, none repeated.
     QCOMPARE(progress.size(), 101);
     QCOMPARE(progress.mid(96), (QList<int>{96, 97, 98, 99, 100}));
     QCOMPARE(seen, shown);
@@ -358,15 +374,17 @@ void MainWindowRunTest::fullRunFromSampleFiles() {
     ClickItem(form_->RadioGroup4, 1); // oversampling 2
     QCOMPARE(form_->Stereogram1.Oversampling(), 2);
 
-    // Looked at from inside the run, between two rows, once the gauge has moved.
+    // Looked at while the run is in progress, once the gauge has moved: a report of the run
+    // always arrives before its end.
     QStringList enabledDuringRun;
+    bool runningWhenLooked = false;
     int gaugeBeforeNestedClick = -1;
     int gaugeAfterNestedClick = -1;
     bool resultShownByNestedClick = true;
-    QTimer watcher;
-    connect(&watcher, &QTimer::timeout, this, [&] {
-        if (!form_->Stereogram1.Running() || form_->Stereogram1.Progress() < 10) return;
-        watcher.stop();
+    QSignalSpy finished(form_, &TForm1::RunFinished);
+    connect(form_->Generation, &TGenerationRun::ProgressChanged, &finished, [&] {
+        if (gaugeBeforeNestedClick >= 0 || form_->Gauge1->Progress() < 4) return;
+        runningWhenLooked = form_->Running();
         for (const QWidget* control : LockedControls())
             if (control->isEnabled()) enabledDuringRun.append(control->objectName());
         ClickItem(form_->RadioGroup1, 0);
@@ -375,20 +393,23 @@ void MainWindowRunTest::fullRunFromSampleFiles() {
         gaugeAfterNestedClick = form_->Gauge1->Progress();
         resultShownByNestedClick = shown_.Desktop.Form2->isVisible();
     });
-    watcher.start(0);
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
 
     QCOMPARE(shown_.Errors->Messages, QStringList());
+    QVERIFY(runningWhenLooked);
     QCOMPARE(enabledDuringRun, QStringList());
     // A second start from code neither resets the gauge nor shows an unfinished picture.
     QVERIFY(gaugeBeforeNestedClick >= 4);
     QCOMPARE(gaugeAfterNestedClick, gaugeBeforeNestedClick);
     QVERIFY(!resultShownByNestedClick);
     QCOMPARE(form_->RadioGroup1->ItemIndex(), 2);
+    QVERIFY(!form_->Running());
     QVERIFY(form_->Gauge1->Progress() >= 97);
     for (const QWidget* control : LockedControls())
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
-    QCOMPARE(QApplication::focusWidget(), form_->Button1);
+    // The result window has become the active one meanwhile.
+    QCOMPARE(form_->focusWidget(), form_->Button1);
 
     TForm2& result = *shown_.Desktop.Form2;
     QVERIFY(result.isVisible());
@@ -403,54 +424,67 @@ void MainWindowRunTest::fullRunFromSampleFiles() {
     reference.SetHeight(480);
     reference.SetDepthMap(form_->Image2->Picture());
     reference.SetMaskMap(form_->Image3->Picture());
-    reference.Generate();
+    QVERIFY(reference.Generate());
     QVERIFY(SameBitmaps(result.Image1->Picture(), reference.ResultPicture()));
 }
 
 void MainWindowRunTest::closingStopsGenerar_data() {
     QTest::addColumn<bool>("pictures");
-    QTest::addColumn<int>("closeAtRow"); // 0: the close is already queued when Generar starts
-    QTest::addColumn<int>("rowsRendered");
-    QTest::addRow("queued before Generar, no pictures") << false << 0 << 0;
-    QTest::addRow("queued before Generar, pictures loaded") << true << 0 << 0;
-    QTest::addRow("during the run") << true << 10 << 10;
+    QTest::addColumn<int>("closeAt"); // percent; -1: the close is already queued at Generar
+    QTest::addRow("queued before Generar, no pictures") << false << -1;
+    QTest::addRow("queued before Generar, pictures loaded") << true << -1;
+    QTest::addRow("during the run") << true << 10;
 }
 
 // Guards against a run, or its "DepthMap is empty", that goes on after the window has closed.
 void MainWindowRunTest::closingStopsGenerar() {
     QFETCH(bool, pictures);
-    QFETCH(int, closeAtRow);
-    QFETCH(int, rowsRendered);
+    QFETCH(int, closeAt);
     TStereogram& engine = form_->Stereogram1;
     if (pictures) {
         engine.SetDepthMap(PatternPicture(64, 48));
         engine.SetMaskMap(PatternPicture(16, 16));
+        // The largest picture, so that the run is still going when the window takes its report
+        // of 10%.
+        engine.SetWidth(1024);
+        engine.SetHeight(800);
     }
-    const auto closeLater = [this] {
+    QSignalSpy finished(form_, &TForm1::RunFinished);
+    QList<int> reportsAfterClose;
+    bool runningAfterClose = true;
+    connect(form_->Generation, &TGenerationRun::ProgressChanged, &finished, [&](int percent) {
+        if (form_->Closing()) reportsAfterClose.append(percent);
+        if (closeAt < 0 || percent < closeAt || form_->Closing()) return;
+        form_->close();
+        // The run's thread has ended by the time the close returns.
+        runningAfterClose = form_->Running();
+    });
+
+    if (closeAt < 0) {
         QMetaObject::invokeMethod(
             form_, [this] { form_->close(); }, Qt::QueuedConnection);
-    };
-    int rows = 0;
-    engine.OnProcessMessages = [&, process = engine.OnProcessMessages] {
-        if (++rows == closeAtRow) closeLater();
-        process();
-    };
-
-    if (closeAtRow == 0) {
-        closeLater();
         RunHandler([this] { form_->Button1Click(); });
+        QVERIFY(form_->Running());
+        QTRY_VERIFY_WITH_TIMEOUT(form_->Closing(), kRunTimeoutMs);
+        runningAfterClose = form_->Running();
     } else {
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(form_->Closing(), kRunTimeoutMs);
     }
+    // Whatever the run had sent before it stopped.
+    QCoreApplication::processEvents();
 
-    QVERIFY(form_->Closing());
-    QCOMPARE(rows, rowsRendered);
+    QVERIFY(!runningAfterClose);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(reportsAfterClose, QList<int>());
     QCOMPARE(shown_.Errors->Messages, QStringList());
-    QVERIFY(!engine.Running());
     QVERIFY(!shown_.Desktop.Form2->isVisible());
     QVERIFY(!shown_.Desktop.Form2->Image1->Picture().HasBitmap());
     for (const QWidget* control : LockedControls())
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    // Nothing starts once the window has closed.
+    form_->Button1Click();
+    QVERIFY(!form_->Running());
 }
 
 QTEST_MAIN(MainWindowRunTest)

@@ -3,10 +3,10 @@
 
 #include "AppTestSupport.h"
 
-#include "app/Controls.h"
-#include "app/MainWindow.h"
-#include "app/RadioGroup.h"
-#include "app/StartUp.h"
+#include "kit/Controls.h"
+#include "kit/RadioGroup.h"
+#include "windows/MainWindow.h"
+#include "windows/StartUp.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -250,8 +250,10 @@ void MainWindowSettingsTest::fieldIsReadWhenLeftUnedited() {
     TypeAndLeave(form_->Edit2, QStringLiteral("20"));
     form_->Edit3->setFocus(Qt::TabFocusReason);
     form_->Edit3->setText(QStringLiteral("10"));
+    QSignalSpy finished(form_, &TForm1::RunFinished);
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
     QCOMPARE(form_->Stereogram1.Min3Ddepth(), 10.0);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
     QCOMPARE(shown_.Errors->Messages, QStringList{QStringLiteral("DepthMap is empty")});
 }
 
@@ -259,9 +261,11 @@ void MainWindowSettingsTest::fieldIsReadWhenLeftUnedited() {
 void MainWindowSettingsTest::generarClickedFromCodeReadsTheFieldBeingEdited() {
     form_->Edit3->setFocus(Qt::TabFocusReason);
     form_->Edit3->setText(QStringLiteral("10"));
+    QSignalSpy finished(form_, &TForm1::RunFinished);
     form_->Button1->click();
-    QCOMPARE(QApplication::focusWidget(), form_->Button1);
     QCOMPARE(form_->Stereogram1.Min3Ddepth(), 10.0);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
+    QCOMPARE(QApplication::focusWidget(), form_->Button1);
     QCOMPARE(shown_.Errors->Messages, QStringList{QStringLiteral("DepthMap is empty")});
 }
 

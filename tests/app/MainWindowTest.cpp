@@ -2,16 +2,17 @@
 
 #include "AppTestSupport.h"
 
-#include "app/Controls.h"
-#include "app/CoolForm.h"
-#include "app/Gauge.h"
-#include "app/ImageBox.h"
-#include "app/Links.h"
-#include "app/MainWindow.h"
-#include "app/RadioGroup.h"
-#include "app/ResultWindow.h"
-#include "app/StartUp.h"
-#include "app/WindowGeometry.h"
+#include "kit/Controls.h"
+#include "kit/CoolForm.h"
+#include "kit/Gauge.h"
+#include "kit/ImageBox.h"
+#include "kit/Links.h"
+#include "kit/RadioGroup.h"
+#include "kit/WindowGeometry.h"
+#include "windows/GenerationRun.h"
+#include "windows/MainWindow.h"
+#include "windows/ResultWindow.h"
+#include "windows/StartUp.h"
 
 #include <QDesktopServices>
 #include <QFontInfo>
@@ -207,7 +208,6 @@ void MainWindowTest::engineReceivesStoredSettings() {
     QCOMPARE(engine.Width(), 800);
     QCOMPARE(engine.Height(), 600);
     QVERIFY(!engine.DepthMap().HasBitmap());
-    QVERIFY(engine.OnGenerate);
 }
 
 void MainWindowTest::skinShapesTheWindow() {
@@ -388,23 +388,27 @@ void MainWindowTest::closingDuringARunEndsIt() {
     TStereogram& engine = form_->Stereogram1;
     engine.SetDepthMap(PatternPicture(64, 48));
     engine.SetMaskMap(PatternPicture(16, 16));
-    int rowsReported = 0;
-    engine.OnGenerate = [&rowsReported](TStereogram&) { ++rowsReported; };
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     QSignalSpy closed(form_, &TForm1::Closed);
+    QSignalSpy finished(form_, &TForm1::RunFinished);
+    QSignalSpy progress(form_->Generation, &TGenerationRun::ProgressChanged);
 
+    form_->Button1->click();
+    QVERIFY(form_->Running());
     QTimer::singleShot(0, form_, [this] { form_->close(); });
-    RunHandler([&engine] { engine.Generate(); });
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, kRunTimeoutMs);
+    const qsizetype reports = progress.count();
+    // Anything the run had sent before it stopped.
+    QCoreApplication::processEvents();
 
-    QCOMPARE(closed.count(), 1);
-    // The close arrives with the messages processed after the first row; the run ends there,
-    // silently, and can be started again.
-    QCOMPARE(rowsReported, 0);
+    // The run ends with the close, silently, and nothing of it arrives afterwards.
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!form_->Running());
+    QCOMPARE(progress.count(), reports);
     QCOMPARE(errors.Messages, QStringList());
-    QVERIFY(!engine.Running());
-    QCOMPARE(engine.Progress(), 0);
     QVERIFY(!desktop_.Form2->isVisible());
+    QVERIFY(!desktop_.Form2->Image1->Picture().HasBitmap());
 }
 
 void MainWindowTest::linksOpen_data() {

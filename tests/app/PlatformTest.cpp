@@ -3,12 +3,12 @@
 
 #include "AppTestSupport.h"
 
-#include "app/Application.h"
-#include "app/Controls.h"
-#include "app/CoolForm.h"
-#include "app/Gauge.h"
-#include "app/RadioGroup.h"
-#include "app/RegionData.h"
+#include "kit/Application.h"
+#include "kit/Controls.h"
+#include "kit/CoolForm.h"
+#include "kit/Gauge.h"
+#include "kit/RadioGroup.h"
+#include "region/RegionData.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -164,8 +164,7 @@ void PlatformTest::errorDisplay_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("shown");
     QTest::addRow("error with a message") << 0 << QStringList{QStringLiteral("DepthMap is empty")};
-    QTest::addRow("silent abort") << 1 << QStringList{};
-    QTest::addRow("not a standard exception") << 2 << QStringList{QStringLiteral("Unknown error")};
+    QTest::addRow("not a standard exception") << 1 << QStringList{QStringLiteral("Unknown error")};
 }
 
 void PlatformTest::errorDisplay() {
@@ -174,7 +173,6 @@ void PlatformTest::errorDisplay() {
     TRecordedErrors errors;
     RunHandler([kind] {
         if (kind == 0) throw std::runtime_error("DepthMap is empty");
-        if (kind == 1) throw EAbort();
         throw 42;
     });
     QCOMPARE(errors.Messages, shown);

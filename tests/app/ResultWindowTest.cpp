@@ -2,11 +2,11 @@
 
 #include "AppTestSupport.h"
 
-#include "app/FileDialogs.h"
-#include "app/ImageBox.h"
-#include "app/ResultWindow.h"
 #include "engine/Stereogram.h"
+#include "kit/FileDialogs.h"
+#include "kit/ImageBox.h"
 #include "picturefiles/PictureFiles.h"
+#include "windows/ResultWindow.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

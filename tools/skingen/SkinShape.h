@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RegionData.h"
+#include "region/RegionData.h"
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,0 @@
-#include "app/StartUp.h"
-
-int main(int argc, char** argv) {
-    return dotforge::RunApplication(argc, argv);
-}

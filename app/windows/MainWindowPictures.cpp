@@ -1,0 +1,105 @@
+// Loading the depth picture and the texture, and running the engine from "Generar".
+
+#include "kit/Controls.h"
+#include "kit/ControlsLock.h"
+#include "kit/FileDialogs.h"
+#include "kit/FilePath.h"
+#include "kit/Gauge.h"
+#include "kit/ImageBox.h"
+#include "kit/RadioGroup.h"
+#include "windows/GenerationRun.h"
+#include "windows/MainWindow.h"
+#include "windows/ResultWindow.h"
+
+#include "picturefiles/PictureFiles.h"
+
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace dotforge {
+
+namespace {
+
+// The classic entry comes first; the second also offers the PNG files the samples come as.
+const QString kPictureFilter =
+    QStringLiteral("Image files (*.BMP,*.JPG)|*.BMP;*.JPG|"
+                   "All pictures (*.BMP,*.JPG,*.JPEG,*.PNG)|*.BMP;*.JPG;*.JPEG;*.PNG");
+// The entry that shows every picture we read: the bundled samples are all PNGs, and a dialog
+// that opens on an apparently empty samples folder leaves a new user stuck.
+constexpr int kAllPicturesFilterIndex = 2;
+
+} // namespace
+
+void TForm1::LoadImage(TImage& Image, const QString& FileName) {
+    TPicture loaded;
+    try {
+        loaded = LoadPictureFile(FilePath(FileName));
+    } catch (const EInvalidGraphic& error) {
+        // Not a picture we read: the box keeps its picture and the window says nothing. The
+        // reason still helps whoever runs the program from a terminal.
+        std::fprintf(stderr, "dotforge: %s is not a picture we read: %s\n", qPrintable(FileName),
+                     error.Reason().empty() ? error.what() : error.Reason().c_str());
+        return;
+    }
+    Image.SetPicture(loaded);
+}
+
+void TForm1::PickPicture(TImage& Image) {
+    OpenDialog1->SetFilter(kPictureFilter);
+    OpenDialog1->SetFilterIndex(kAllPicturesFilterIndex);
+    if (OpenDialog1->Execute(this)) LoadImage(Image, OpenDialog1->FileName());
+}
+
+// A cancelled dialog still hands the box's picture to the engine and shows the settings.
+void TForm1::Image2Click() {
+    PickPicture(*Image2);
+    Stereogram1.SetDepthMap(Image2->Picture());
+    ShowSettings();
+}
+
+void TForm1::Image3Click() {
+    PickPicture(*Image3);
+    Stereogram1.SetMaskMap(Image3->Picture());
+    ShowSettings();
+}
+
+bool TForm1::Running() const {
+    return Generation && Generation->Running();
+}
+
+void TForm1::Button1Click() {
+    // Only reachable from code while a run is in progress, since the button is disabled then; a
+    // second run would only take the gauge from the first. Once the window has closed, a run, or
+    // its complaint about missing pictures, would come after the window is gone.
+    if (Running() || closing_) return;
+    Gauge1->SetProgress(0);
+    // No setting or picture changes under the run, although it works on a copy: what the result
+    // window shows must be what the controls show.
+    lockedDuringRun_ = std::make_unique<TControlsLock>(
+        *this, std::initializer_list<QWidget*>{RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4,
+                                               TrackBar1, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6,
+                                               Edit7, Image2, Image3, Button1});
+    // Taken once the lock has moved the focus, so that the field being left has been read.
+    Generation->Start(Stereogram1.Settings());
+}
+
+// The gauge moves in steps of more than 3 percent, which is all the eye needs and spares the
+// repaints; at the end of a run it may therefore stay a few percent short of 100.
+void TForm1::RunProgress(int Progress) {
+    if (Progress - Gauge1->Progress() > 3) Gauge1->SetProgress(Progress);
+}
+
+// The controls come back first, so that an error box does not sit over a locked window.
+void TForm1::RunEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error) {
+    lockedDuringRun_.reset();
+    if (Error) std::rethrow_exception(Error);
+    if (!Result || !Form2) return;
+    Form2->SetOuterSize(Stereogram1.Width() + 10, Stereogram1.Height() + 30);
+    Form2->Image1->SetPicture(*Result);
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+} // namespace dotforge

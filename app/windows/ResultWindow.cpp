@@ -1,0 +1,234 @@
+#include "windows/ResultWindow.h"
+
+#include "engine/Stereogram.h"
+#include "kit/Application.h"
+#include "kit/FileDialogs.h"
+#include "kit/FilePath.h"
+#include "kit/Fonts.h"
+#include "kit/ImageBox.h"
+#include "kit/WindowGeometry.h"
+#include "picturefiles/PictureFiles.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+
+namespace dotforge {
+
+namespace {
+
+constexpr QSize kInitialOuterSize(610, 426);
+constexpr QChar kEscape(27);
+
+} // namespace
+
+TForm2::TForm2(const TStereogram& stereogram, QWidget* parent)
+    : QWidget(parent), stereogram_(stereogram) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(
+        QStringLiteral("Estereograma - usa click del boton izquierdo del raton para las Opciones"));
+    QPalette buttonFace = palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    setPalette(buttonFace);
+    LoadApplicationFonts();
+    setFont(SansSerifFont(11));
+
+    Image1 = new TImage(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->SetStretch(true);
+    Image1->installEventFilter(this);
+    connect(Image1, &TImage::DblClick, this, [this] { RunHandler([this] { Image1DblClick(); }); });
+
+    SaveDialog1 = new TSaveDialog(this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    CreateMenu();
+    SetOuterSize(kInitialOuterSize.width(), kInitialOuterSize.height());
+}
+
+TForm2::~TForm2() = default;
+
+QAction* TForm2::AddItem(QMenu* menu, const char* name, const QString& caption,
+                         void (TForm2::*handler)()) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    connect(item, &QAction::triggered, this,
+            [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+    return item;
+}
+
+void TForm2::CreateMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Fullscreen1 =
+        AddItem(PopupMenu1, "Fullscreen1", QStringLiteral("Fullscreen"), &TForm2::Fullscreen1Click);
+    ventana1 =
+        AddItem(PopupMenu1, "ventana1", QStringLiteral("En Ventana"), &TForm2::ventana1Click);
+    Close1 = AddItem(PopupMenu1, "Close1", QStringLiteral("Cerrar"), &TForm2::Close1Click);
+    N1 = PopupMenu1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    SaveToBPMfile1 = AddItem(PopupMenu1, "SaveToBPMfile1", QStringLiteral("Guardar como BMP"),
+                             &TForm2::SaveToBPMfile1Click);
+
+    QMenu* jpegMenu = PopupMenu1->addMenu(QStringLiteral("Guardar Como Jpg"));
+    SaveToJpegfile1 = jpegMenu->menuAction();
+    SaveToJpegfile1->setObjectName(QStringLiteral("SaveToJpegfile1"));
+    N20Compress1 = AddItem(jpegMenu, "N20Compress1", QStringLiteral("20% Compresion"),
+                           &TForm2::N20Compress1Click);
+    N40Compress1 = AddItem(jpegMenu, "N40Compress1", QStringLiteral("40% Compresion "),
+                           &TForm2::N40Compress1Click);
+    N60Compress1 = AddItem(jpegMenu, "N60Compress1", QStringLiteral("60% Compresion"),
+                           &TForm2::N60Compress1Click);
+    N80Compress1 = AddItem(jpegMenu, "N80Compress1", QStringLiteral("80% Compresion"),
+                           &TForm2::N80Compress1Click);
+    SaveToPngfile1 = AddItem(PopupMenu1, "SaveToPngfile1", QStringLiteral("Guardar como PNG"),
+                             &TForm2::SaveToPngfile1Click);
+
+    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Image1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { PopupMenu1->popup(Image1->mapToGlobal(position)); });
+}
+
+QSize TForm2::OuterSize() const {
+    return frameGeometry().size();
+}
+
+void TForm2::SetOuterSize(int width, int height) {
+    outerSize_ = QSize(width, height);
+    QSize frame(0, 0);
+    if (!(windowFlags() & Qt::FramelessWindowHint)) {
+        frame = frameGeometry().size() - geometry().size();
+        if (frame == QSize(0, 0)) frame = frame_;
+    }
+    resize(QSize(width, height) - frame);
+}
+
+void TForm2::RememberFrame() {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if ((windowFlags() & Qt::FramelessWindowHint) || frame == QSize(0, 0) || frame == frame_)
+        return;
+    frame_ = frame;
+    // Sized before it was first framed (a hidden window has no frame yet): the frame came on top
+    // of the size asked for.
+    if (outerSize_.isValid() && windowState() == Qt::WindowNoState && size() != outerSize_ - frame)
+        resize(outerSize_ - frame);
+}
+
+void TForm2::FormKeyPress(QChar Key) {
+    if (Key == kEscape) close();
+}
+
+void TForm2::Image1DblClick() {
+    close();
+}
+
+void TForm2::Close1Click() {
+    hide();
+}
+
+void TForm2::Fullscreen1Click() {
+    SetBorderless(true);
+    // Covering the screen ourselves as well serves where no window manager honours the state.
+    if (const QScreen* display = screen()) setGeometry(display->geometry());
+    setWindowState(Qt::WindowFullScreen);
+}
+
+void TForm2::ventana1Click() {
+    setWindowState(Qt::WindowNoState);
+    SetBorderless(false);
+    SetOuterSize(stereogram_.Width() + 10, stereogram_.Height() + 30);
+}
+
+// Changing the frame makes the window system take the window down; a shown window comes back.
+void TForm2::SetBorderless(bool borderless) {
+    if (static_cast<bool>(windowFlags() & Qt::FramelessWindowHint) == borderless) return;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::FramelessWindowHint, borderless);
+    if (visible) show();
+}
+
+void TForm2::SaveToBPMfile1Click() {
+    SaveWithDialog(QStringLiteral(".BMP"), QStringLiteral("BMP files (*.BMP)|*.BMP"),
+                   [](const TBitmap& bitmap, const QString& fileName) {
+                       SaveBmpFile(bitmap, FilePath(fileName));
+                   });
+}
+
+void TForm2::N20Compress1Click() {
+    SaveAsJpeg(80);
+}
+
+void TForm2::N40Compress1Click() {
+    SaveAsJpeg(60);
+}
+
+void TForm2::N60Compress1Click() {
+    SaveAsJpeg(40);
+}
+
+void TForm2::N80Compress1Click() {
+    SaveAsJpeg(20);
+}
+
+void TForm2::SaveAsJpeg(int quality) {
+    SaveWithDialog(QStringLiteral(".JPG"), QStringLiteral("Jpeg files (*.JPG)|*.JPG"),
+                   [quality](const TBitmap& bitmap, const QString& fileName) {
+                       SaveJpegFile(bitmap, FilePath(fileName), quality);
+                   });
+}
+
+void TForm2::SaveToPngfile1Click() {
+    SaveWithDialog(QStringLiteral(".PNG"), QStringLiteral("PNG files (*.PNG)|*.PNG"),
+                   [](const TBitmap& bitmap, const QString& fileName) {
+                       SavePngFile(bitmap, FilePath(fileName));
+                   });
+}
+
+void TForm2::SaveWithDialog(const QString& defaultExt, const QString& filter,
+                            const std::function<void(const TBitmap&, const QString&)>& save) {
+    const TPicture& picture = Image1->Picture();
+    // Before asking for a file: there would be nothing to write into it.
+    if (!picture.HasBitmap()) throw EPictureFileError("There is no picture to save.");
+    SaveDialog1->SetFileName(QString());
+    SaveDialog1->SetDefaultExt(defaultExt);
+    SaveDialog1->SetFilter(filter);
+    if (!SaveDialog1->Execute(this)) return;
+    save(*picture.Bitmap(), SaveDialog1->FileName());
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shownBefore_) return;
+    shownBefore_ = true;
+    CenterOnScreen(*this);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    if (!text.isEmpty())
+        RunHandler([this, key = text.front()] { FormKeyPress(key); });
+    else if (event->key() == Qt::Key_Escape)
+        RunHandler([this] { FormKeyPress(kEscape); });
+    QWidget::keyPressEvent(event);
+}
+
+// Key preview: keys meant for the image box pass through the window's handler first.
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image1 && event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Image1->setGeometry(rect());
+    RememberFrame();
+}
+
+void TForm2::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    RememberFrame();
+}
+
+} // namespace dotforge

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace dotforge {
+
+class TBitmap;
+class TImage;
+class TSaveDialog;
+class TStereogram;
+
+// The result window: the last result stretched over the whole client area, with a pop-up menu
+// for a full-screen or windowed view, hiding, and saving. Closing it only hides it.
+//
+// Menu items are QActions named after their items (findChild<QAction*>("Fullscreen1")); the
+// handlers are public and each runs under RunHandler when its item is chosen.
+class TForm2 : public QWidget {
+    Q_OBJECT
+
+  public:
+    // stereogram is the main window's engine, whose current Width and Height size the window
+    // when it returns from full screen.
+    explicit TForm2(const TStereogram& stereogram, QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    // The window's outer size, frame and caption bar included.
+    QSize OuterSize() const;
+    void SetOuterSize(int width, int height);
+
+    void FormKeyPress(QChar Key);
+    void Image1DblClick();
+    void Fullscreen1Click();
+    void ventana1Click();
+    void Close1Click();
+    void SaveToBPMfile1Click();
+    void N20Compress1Click();
+    void N40Compress1Click();
+    void N60Compress1Click();
+    void N80Compress1Click();
+    // Not in the classic menu: PNG keeps every pixel, where JPEG blurs the dots.
+    void SaveToPngfile1Click();
+
+    TImage* Image1 = nullptr;           // the result, stretched over the client area
+    TSaveDialog* SaveDialog1 = nullptr; // picks the file every save item writes
+    QMenu* PopupMenu1 = nullptr;        // the right-click menu holding the items below
+    QAction* Fullscreen1 = nullptr;     // full-screen view ("Fullscreen")
+    QAction* ventana1 = nullptr;        // back to the window ("En Ventana")
+    QAction* Close1 = nullptr;          // hides the window ("Cerrar")
+    QAction* N1 = nullptr;              // separator before the save items
+    QAction* SaveToBPMfile1 = nullptr;  // saves as BMP ("Guardar como BMP")
+    QAction* SaveToJpegfile1 = nullptr; // submenu of the JPEG qualities ("Guardar Como Jpg")
+    QAction* N20Compress1 = nullptr;    // saves as JPEG, 20% compression (quality 80)
+    QAction* N40Compress1 = nullptr;    // saves as JPEG, 40% compression (quality 60)
+    QAction* N60Compress1 = nullptr;    // saves as JPEG, 60% compression (quality 40)
+    QAction* N80Compress1 = nullptr;    // saves as JPEG, 80% compression (quality 20)
+    QAction* SaveToPngfile1 = nullptr;  // saves as PNG ("Guardar como PNG")
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+  private:
+    void CreateMenu();
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+                     void (TForm2::*handler)());
+    void SaveAsJpeg(int quality);
+    // Runs the save dialog with the given default extension and filter, then hands the chosen
+    // file to save; a cancelled dialog writes nothing.
+    void SaveWithDialog(const QString& defaultExt, const QString& filter,
+                        const std::function<void(const TBitmap&, const QString&)>& save);
+    void SetBorderless(bool borderless);
+    void RememberFrame();
+
+    const TStereogram& stereogram_;
+    bool shownBefore_ = false;
+    // The frame and caption bar the window system last gave the window when it had them; the
+    // window is resized while hidden or borderless too, when they cannot be measured.
+    QSize frame_{0, 0};
+    // The outer size last asked for; a window that is given it before the window system has
+    // framed it gets it once the frame is known.
+    QSize outerSize_;
+};
+
+} // namespace dotforge

@@ -1,0 +1,5 @@
+#include "windows/StartUp.h"
+
+int main(int argc, char** argv) {
+    return dotforge::RunApplication(argc, argv);
+}
