@@ -5,6 +5,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <cmath>
+
 namespace dotforge {
 
 namespace {
@@ -13,8 +16,39 @@ constexpr int kInsetLeft = 8;
 constexpr int kInsetHorizontal = 10;
 constexpr int kInsetBottom = 5;
 constexpr int kCaptionLeft = 8;
+// The contrast that ordinary text needs to stay readable (WCAG's level AA).
+constexpr double kReadableContrast = 4.5;
+
+double RelativeLuminance(const QColor& colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+// The disabled text colour, darkened no further than it takes to read it on the background:
+// greyed items should still look greyed.
+QColor ReadableOn(const QColor& text, const QColor& background) {
+    constexpr int kSteps = 32;
+    QColor readable = text;
+    for (int step = 1; step <= kSteps && Contrast(readable, background) < kReadableContrast;
+         ++step) {
+        const double keep = 1.0 - static_cast<double>(step) / kSteps;
+        readable.setRgbF(static_cast<float>(text.redF() * keep),
+                         static_cast<float>(text.greenF() * keep),
+                         static_cast<float>(text.blueF() * keep));
+    }
+    return readable;
+}
 
 } // namespace
+
+double Contrast(const QColor& first, const QColor& second) {
+    const double a = RelativeLuminance(first);
+    const double b = RelativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns,
                          QWidget* parent)
@@ -47,6 +81,12 @@ void TRadioGroup::SetItemIndex(int index) {
 void TRadioGroup::SetColor(const QColor& color) {
     QPalette colored = palette();
     colored.setColor(QPalette::Window, color);
+    // While a run is in progress the groups are disabled; the style's grey all but vanishes on
+    // the skin's yellows. The items inherit the palette, so their texts follow.
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        colored.setColor(QPalette::Disabled, role,
+                         ReadableOn(colored.color(QPalette::Disabled, role), color));
     setPalette(colored);
     setAutoFillBackground(true);
 }

@@ -42,6 +42,12 @@ void TForm1::LoadImage(TImage& Image, const QString& FileName) {
                      error.Reason().empty() ? error.what() : error.Reason().c_str());
         return;
     }
+    // An empty file, or one whose header declares no pixels, holds nothing to show: replacing
+    // the box's picture with it would only lose what the user had loaded.
+    if (!loaded.HasBitmap()) {
+        std::fprintf(stderr, "dotforge: %s holds no picture\n", qPrintable(FileName));
+        return;
+    }
     Image.SetPicture(loaded);
 }
 

@@ -1,6 +1,7 @@
 #include "windows/StartUp.h"
 
 #include "kit/Application.h"
+#include "kit/Translations.h"
 #include "kit/WindowGeometry.h"
 
 #include <QCommandLineParser>
@@ -53,6 +54,9 @@ int RunApplication(int argc, char** argv) {
         QStringLiteral("file"));
     parser.addOption(screenshot);
     parser.process(application);
+    if (!InstallSpanishTranslations())
+        std::fprintf(stderr, "dotforge: Qt's Spanish translations are missing; the standard "
+                             "dialogs will speak English\n");
 
     // The main window alone decides when the program ends, whatever the result window does.
     application.setQuitOnLastWindowClosed(false);

@@ -157,6 +157,15 @@ void MainWindowRunTest::loadingAPicture_data() {
                                   << "{dir}/missing.png"
                                   << "before"
                                   << "Cannot open file";
+    // Guards against an empty file emptying the box: it holds no picture to show.
+    QTest::addRow("empty bmp") << "Image2"
+                               << "{dir}/empty.bmp"
+                               << "before"
+                               << "";
+    QTest::addRow("empty bmp as texture") << "Image3"
+                                          << "{dir}/empty.bmp"
+                                          << "before"
+                                          << "";
 }
 
 void MainWindowRunTest::loadingAPicture() {
@@ -167,6 +176,7 @@ void MainWindowRunTest::loadingAPicture() {
     QTemporaryDir folder;
     WriteFile(folder.filePath(QStringLiteral("notes.txt")), "not a picture");
     WriteFile(folder.filePath(QStringLiteral("notes.png")), "not a picture");
+    WriteFile(folder.filePath(QStringLiteral("empty.bmp")), "");
     file.replace(QStringLiteral("{dir}"), folder.path());
     auto* image = form_->findChild<TImage*>(box);
     const bool depth = image == form_->Image2;
@@ -274,6 +284,7 @@ void MainWindowRunTest::openDialogPreview() {
     QFETCH(bool, shown);
     QTemporaryDir folder;
     WriteFile(folder.filePath(QStringLiteral("notes.png")), "not a picture");
+    WriteFile(folder.filePath(QStringLiteral("empty.bmp")), "");
     file.replace(QStringLiteral("{dir}"), folder.path());
     if (paddedTo != 0) {
         QVERIFY(QFile::copy(Sample("stone.png"), file));

@@ -4,8 +4,10 @@
 #include "AppTestSupport.h"
 
 #include "kit/Controls.h"
+#include "kit/ImageBox.h"
 #include "kit/RadioGroup.h"
 #include "windows/MainWindow.h"
+#include "windows/ResultWindow.h"
 #include "windows/StartUp.h"
 
 #include <QLocale>
@@ -79,6 +81,8 @@ class MainWindowSettingsTest : public QObject {
     void fieldIsReadWhenLeftUnedited();
     void generarClickedFromCodeReadsTheFieldBeingEdited();
     void kindAndOversamplingSequence();
+    void fieldsMendedAfterABadValueRenderWhatTheyHold_data();
+    void fieldsMendedAfterABadValueRenderWhatTheyHold();
     void controlsSetFromCodeRunTheirHandlers();
 
   private:
@@ -322,6 +326,56 @@ void MainWindowSettingsTest::controlsSetFromCodeRunTheirHandlers() {
     form_->RadioGroup2->SetItemIndex(0);
     QCOMPARE(form_->Stereogram1.Max3Ddepth(), 20.0);
     QCOMPARE(form_->Edit4->text(), QStringLiteral("105"));
+}
+
+void MainWindowSettingsTest::fieldsMendedAfterABadValueRenderWhatTheyHold_data() {
+    QTest::addColumn<QStringList>("bad");     // field, text, field, text...: typed first
+    QTest::addColumn<QStringList>("mending"); // typed after a first Generar
+    QTest::addColumn<QString>("state");
+    // A width and height of 1 halved the DPI to 0, and every later DPI from there.
+    QTest::addRow("width and height of 1")
+        << QStringList{"Edit6", "1", "Edit7", "1"}
+        << QStringList{"Edit6", "640", "Edit7", "480", "Edit5", "72"}
+        << "kind 3 blur 0 dots 50 colour 0 over 4 | obs 14 max 14 min 8 | dpi 72 w 640 h 480 | "
+           "sep 90";
+    // A far depth whose geometry overflows stayed stored, and every later field failed on it.
+    QTest::addRow("far depth beyond a Double")
+        << QStringList{"Edit2", "1e308"}
+        << QStringList{"Edit2", "20", "Edit6", "500", "Edit7", "400", "Edit5", "60"}
+        << "kind 3 blur 0 dots 50 colour 0 over 4 | obs 14 max 20 min 8 | dpi 60 w 500 h 400 | "
+           "sep 88";
+}
+
+void MainWindowSettingsTest::fieldsMendedAfterABadValueRenderWhatTheyHold() {
+    QFETCH(QStringList, bad);
+    QFETCH(QStringList, mending);
+    QFETCH(QString, state);
+    form_->Stereogram1.SetDepthMap(PatternPicture(40, 30));
+    // Wider than any pattern here, so that the separation follows the distances alone.
+    form_->Stereogram1.SetMaskMap(PatternPicture(128, 128));
+    const auto type = [this](const QStringList& steps) {
+        for (qsizetype i = 0; i + 1 < steps.size(); i += 2)
+            TypeAndLeave(form_->findChild<TEdit*>(steps[i]), steps[i + 1]);
+    };
+    const auto generate = [this] {
+        QSignalSpy finished(form_, &TForm1::RunFinished);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
+        // Back to the main window from the result, as the user would.
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+    };
+
+    type(bad);
+    generate();
+    shown_.Errors->Messages.clear();
+    type(mending);
+    generate();
+    QCOMPARE(shown_.Errors->Messages, QStringList());
+    QCOMPARE(EngineState(form_->Stereogram1), state);
+    const TPicture& result = shown_.Desktop.Form2->Image1->Picture();
+    QCOMPARE(QSize(result.Width(), result.Height()),
+             QSize(form_->Stereogram1.Width(), form_->Stereogram1.Height()));
 }
 
 QTEST_MAIN(MainWindowSettingsTest)

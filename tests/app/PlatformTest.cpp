@@ -8,8 +8,10 @@
 #include "kit/CoolForm.h"
 #include "kit/Gauge.h"
 #include "kit/RadioGroup.h"
+#include "kit/Translations.h"
 #include "region/RegionData.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -86,6 +88,9 @@ class PlatformTest : public QObject {
     void gaugeClampsAndRepaintsAtOnce();
     void radioGroupClicksOnlyOnChange();
     void radioGroupIsOneTabStopAtItsSelection();
+    void disabledRadioGroupTextsStayReadable_data();
+    void disabledRadioGroupTextsStayReadable();
+    void standardDialogsSpeakSpanish();
     void trackBarReportsChangesAndMovements();
     void editReportsLeavingIt();
 };
@@ -257,6 +262,44 @@ void PlatformTest::radioGroupClicksOnlyOnChange() {
     QCOMPARE(clicks.count(), 3);
     for (const QRadioButton* button : group.Buttons())
         QVERIFY(!button->isChecked());
+}
+
+void PlatformTest::disabledRadioGroupTextsStayReadable_data() {
+    QTest::addColumn<QColor>("background");
+    // The skin's two group colours, and white as a check that a readable grey stays as it is.
+    QTest::addRow("kind group") << QColor(0x8D, 0xD6, 0xDC);
+    QTest::addRow("other groups") << QColor(0x99, 0xD0, 0xD7);
+    QTest::addRow("white") << QColor(Qt::white);
+}
+
+// Guards against greyed captions that vanish on the skin while a run is in progress.
+void PlatformTest::disabledRadioGroupTextsStayReadable() {
+    QFETCH(QColor, background);
+    TRadioGroup group(QStringLiteral("Blur"), {"No", "Suave"}, 1);
+    group.SetColor(background);
+    group.setEnabled(false);
+    const QColor enabledText = group.palette().color(QPalette::Active, QPalette::WindowText);
+    for (const QWidget* widget :
+         {static_cast<const QWidget*>(&group), static_cast<const QWidget*>(group.Buttons()[0])}) {
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+            const QColor disabled = widget->palette().color(QPalette::Disabled, role);
+            QVERIFY2(Contrast(disabled, background) >= 4.5, qPrintable(disabled.name()));
+            QVERIFY(disabled != enabledText);
+        }
+    }
+}
+
+void PlatformTest::standardDialogsSpeakSpanish() {
+    QVERIFY(InstallSpanishTranslations());
+    QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel |
+                             QDialogButtonBox::Yes);
+    QCOMPARE(buttons.button(QDialogButtonBox::Open)->text().remove(QLatin1Char('&')),
+             QStringLiteral("Abrir"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+             QStringLiteral("Cancelar"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text().remove(QLatin1Char('&')),
+             QStringLiteral("Sí"));
 }
 
 void PlatformTest::radioGroupIsOneTabStopAtItsSelection() {

@@ -9,6 +9,10 @@ class QRadioButton;
 
 namespace dotforge {
 
+// The contrast ratio of two colours as readers of text perceive it, from 1 (the same) to 21
+// (black on white).
+double Contrast(const QColor& first, const QColor& second);
+
 // A framed, titled group of radio buttons laid out in columns, with one selected item or none.
 //
 // Click is emitted whenever the selection changes, by the user or from code, before the call

@@ -60,8 +60,8 @@ class TForm1 : public QWidget {
     void RunEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
 
     // Reads a BMP, JPEG or PNG file into the image box's picture. A file that is not a picture
-    // we read leaves the picture as it was, without a message; a file that cannot be read (missing,
-    // cut short, undecodable) raises its error.
+    // we read, or that holds no pixels (an empty file), leaves the picture as it was, without a
+    // message; a file that cannot be read (missing, cut short, undecodable) raises its error.
     void LoadImage(TImage& Image, const QString& FileName);
 
     // The kind group's item as the last Zmena saw it; -1 from FormShow until the first Zmena.
