@@ -1,7 +1,7 @@
 // Writes every bitmap as an uncompressed 24-bit Windows BMP with a 40-byte info header, rows
 // bottom-up, whatever its format in memory.
 
-#include "picturefiles/LittleEndian.h"
+#include "LittleEndian.h"
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
 

@@ -1,7 +1,7 @@
 // Baseline JFIF through libjpeg: jpeg_set_defaults, then jpeg_set_quality with force-baseline,
 // and nothing else changed. Every call into libjpeg goes through CallJpegGuarded.
 
-#include "picturefiles/JpegErrors.h"
+#include "JpegErrors.h"
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
 

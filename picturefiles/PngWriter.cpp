@@ -1,8 +1,8 @@
 // PNG encoding as 8-bit RGB, not interlaced. Every call into libpng goes through CallPngGuarded.
 
+#include "PngErrors.h"
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
-#include "picturefiles/PngErrors.h"
 
 #include <string>
 

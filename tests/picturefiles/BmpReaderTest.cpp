@@ -1,5 +1,5 @@
+#include "BmpBuilder.h"
 #include "picturefiles/PictureCodecs.h"
-#include "tests/picturefiles/BmpBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "LibraryWriters.h"
 #include "picturefiles/PictureCodecs.h"
-#include "tests/picturefiles/LibraryWriters.h"
 
 #include <gtest/gtest.h>
 

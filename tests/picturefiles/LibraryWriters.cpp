@@ -1,4 +1,4 @@
-#include "tests/picturefiles/LibraryWriters.h"
+#include "LibraryWriters.h"
 
 #include <cstdio>
 #include <cstdlib>

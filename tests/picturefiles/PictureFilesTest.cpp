@@ -1,6 +1,6 @@
 #include "picturefiles/PictureFiles.h"
-#include "tests/picturefiles/BmpBuilder.h"
-#include "tests/picturefiles/TempFolder.h"
+#include "BmpBuilder.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
