@@ -2,9 +2,9 @@
 // that fuzzing starts from every path. Usage: make_seed_corpus <folder>; files go to
 // <folder>/bmp, <folder>/jpeg and <folder>/png.
 
-#include "BmpBuilder.h"
-#include "LibraryWriters.h"
 #include "picturefiles/PictureCodecs.h"
+#include "testpictures/BmpBuilder.h"
+#include "testpictures/LibraryWriters.h"
 
 #include <png.h>
 

@@ -1,5 +1,5 @@
-#include "BmpBuilder.h"
 #include "picturefiles/PictureCodecs.h"
+#include "testpictures/BmpBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "LibraryWriters.h"
 #include "picturefiles/PictureCodecs.h"
+#include "testpictures/LibraryWriters.h"
 
 #include <gtest/gtest.h>
 
