@@ -3,8 +3,8 @@
 // <folder>/bmp, <folder>/jpeg and <folder>/png.
 
 #include "picturefiles/PictureCodecs.h"
-#include "tests/picturefiles/BmpBuilder.h"
-#include "tests/picturefiles/LibraryWriters.h"
+#include "testpictures/BmpBuilder.h"
+#include "testpictures/LibraryWriters.h"
 
 #include <png.h>
 

@@ -1,6 +1,6 @@
 // Any bytes must give a bitmap or EDecodeError; anything else escaping is a finding.
 
-#include "fuzz/FuzzLimits.h"
+#include "FuzzLimits.h"
 
 #include <cstddef>
 #include <cstdint>

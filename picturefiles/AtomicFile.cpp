@@ -1,4 +1,4 @@
-#include "picturefiles/AtomicFile.h"
+#include "AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>

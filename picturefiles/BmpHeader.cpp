@@ -1,8 +1,8 @@
 // The headers and colour table of a BMP file. Sizes in the file header are not reliable (writers
 // disagree about bfSize and biSizeImage), so everything is checked against the real data size.
 
-#include "picturefiles/BmpLayout.h"
-#include "picturefiles/LittleEndian.h"
+#include "BmpLayout.h"
+#include "LittleEndian.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
 // Uncompressed BMP pixel rows: copied as stored, or converted when their bit fields match no
 // stored format.
 
-#include "picturefiles/BmpLayout.h"
-#include "picturefiles/LittleEndian.h"
+#include "BmpLayout.h"
+#include "LittleEndian.h"
 
 #include <algorithm>
 #include <bit>

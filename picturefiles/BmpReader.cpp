@@ -1,6 +1,6 @@
 // A BMP loads as stored, with its own bits per pixel and colour table; the engine converts later.
 
-#include "picturefiles/BmpLayout.h"
+#include "BmpLayout.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 // in a hostile file; such pixels are dropped. Pixels the stream never reaches stay index 0, and
 // a stream that stops early without its end-of-bitmap code leaves the rest that way too.
 
-#include "picturefiles/BmpLayout.h"
+#include "BmpLayout.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // Writes every bitmap as an uncompressed 24-bit Windows BMP with a 40-byte info header, rows
 // bottom-up, whatever its format in memory.
 
-#include "picturefiles/LittleEndian.h"
+#include "LittleEndian.h"
+#include "RowBytes.h"
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
 
-#include <cstring>
 #include <limits>
 
 namespace dotforge {
@@ -38,17 +38,7 @@ void AppendHeaders(TBytes& out, const TBitmap& bitmap, std::uint32_t imageSize) 
 void AppendRow(TBytes& out, const TBitmap& bitmap, int y, std::size_t stride) {
     const std::size_t start = out.size();
     out.resize(start + stride, 0);
-    std::uint8_t* target = out.data() + start;
-    if (bitmap.Format() == TPixelFormat::pf24bit) {
-        std::memcpy(target, bitmap.Row(y).data(), static_cast<std::size_t>(bitmap.Width()) * 3);
-        return;
-    }
-    for (int x = 0; x < bitmap.Width(); ++x, target += 3) {
-        const TDibColor colour = bitmap.GetColor(x, y);
-        target[0] = colour.b;
-        target[1] = colour.g;
-        target[2] = colour.r;
-    }
+    StoreRowBytes(bitmap, y, TChannelOrder::Bgr, out.data() + start);
 }
 
 } // namespace

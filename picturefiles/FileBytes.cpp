@@ -1,4 +1,4 @@
-#include "picturefiles/FileBytes.h"
+#include "FileBytes.h"
 
 #include <cerrno>
 #include <cstring>

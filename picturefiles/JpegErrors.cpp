@@ -1,4 +1,4 @@
-#include "picturefiles/JpegErrors.h"
+#include "JpegErrors.h"
 
 namespace dotforge {
 

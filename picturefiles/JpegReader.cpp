@@ -3,7 +3,7 @@
 // 236 levels with the library's default dithering, progressive files decoded straight to the
 // final image. Every call into libjpeg goes through CallJpegGuarded.
 
-#include "picturefiles/JpegErrors.h"
+#include "JpegErrors.h"
 #include "picturefiles/PictureCodecs.h"
 
 #include <jerror.h>

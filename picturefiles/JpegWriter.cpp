@@ -1,7 +1,8 @@
 // Baseline JFIF through libjpeg: jpeg_set_defaults, then jpeg_set_quality with force-baseline,
 // and nothing else changed. Every call into libjpeg goes through CallJpegGuarded.
 
-#include "picturefiles/JpegErrors.h"
+#include "JpegErrors.h"
+#include "RowBytes.h"
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
 
@@ -64,32 +65,15 @@ void CreateStep(void* context) {
     jpeg_create_compress(JobOf(context).info);
 }
 
-// libjpeg takes r, g, b; the bitmap stores b, g, r, or something else entirely.
-void LoadRgbRow(const TBitmap& bitmap, int y, std::uint8_t* out) {
-    if (bitmap.Format() == TPixelFormat::pf24bit) {
-        const std::uint8_t* in = bitmap.Row(y).data();
-        for (int x = 0; x < bitmap.Width(); ++x, in += 3, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        }
-        return;
-    }
-    for (int x = 0; x < bitmap.Width(); ++x, out += 3) {
-        const TDibColor colour = bitmap.GetColor(x, y);
-        out[0] = colour.r;
-        out[1] = colour.g;
-        out[2] = colour.b;
-    }
-}
-
 void EncodeStep(void* context) {
     TJpegEncodeJob& job = JobOf(context);
     jpeg_set_defaults(job.info);
     jpeg_set_quality(job.info, job.quality, TRUE);
     jpeg_start_compress(job.info, TRUE);
     while (job.info->next_scanline < job.info->image_height) {
-        LoadRgbRow(*job.bitmap, static_cast<int>(job.info->next_scanline), job.scanline);
+        // JCS_RGB: libjpeg takes r, g, b.
+        StoreRowBytes(*job.bitmap, static_cast<int>(job.info->next_scanline), TChannelOrder::Rgb,
+                      job.scanline);
         JSAMPROW row = job.scanline;
         jpeg_write_scanlines(job.info, &row, 1);
     }

@@ -4,8 +4,8 @@
 
 #include "picturefiles/PictureFiles.h"
 
-#include "picturefiles/AtomicFile.h"
-#include "picturefiles/FileBytes.h"
+#include "AtomicFile.h"
+#include "FileBytes.h"
 #include "picturefiles/PictureCodecs.h"
 
 #include <algorithm>

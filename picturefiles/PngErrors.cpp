@@ -1,4 +1,4 @@
-#include "picturefiles/PngErrors.h"
+#include "PngErrors.h"
 
 #include <cstdio>
 

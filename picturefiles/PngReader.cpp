@@ -2,8 +2,8 @@
 // channels scaled to 8, alpha dropped (not composed onto anything). Every call into libpng goes
 // through CallPngGuarded.
 
+#include "PngErrors.h"
 #include "picturefiles/PictureCodecs.h"
-#include "picturefiles/PngErrors.h"
 
 #include <cstring>
 #include <new>

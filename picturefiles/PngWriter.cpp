@@ -1,8 +1,9 @@
 // PNG encoding as 8-bit RGB, not interlaced. Every call into libpng goes through CallPngGuarded.
 
+#include "PngErrors.h"
+#include "RowBytes.h"
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
-#include "picturefiles/PngErrors.h"
 
 #include <string>
 
@@ -52,19 +53,6 @@ void CreateStep(void* context) {
     if (job.png) job.info = png_create_info_struct(job.png);
 }
 
-// Rows go to libpng as b, g, r (png_set_bgr); other formats are converted first.
-png_const_bytep BgrRow(const TBitmap& bitmap, int y, std::uint8_t* scanline) {
-    if (bitmap.Format() == TPixelFormat::pf24bit) return bitmap.Row(y).data();
-    std::uint8_t* out = scanline;
-    for (int x = 0; x < bitmap.Width(); ++x, out += 3) {
-        const TDibColor colour = bitmap.GetColor(x, y);
-        out[0] = colour.b;
-        out[1] = colour.g;
-        out[2] = colour.r;
-    }
-    return scanline;
-}
-
 void EncodeStep(void* context) {
     TPngEncodeJob& job = JobOf(context);
     const TBitmap& bitmap = *job.bitmap;
@@ -74,9 +62,12 @@ void EncodeStep(void* context) {
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(job.png, kCompressionLevel);
     png_write_info(job.png, job.info);
+    // b, g, r: the order a pf24bit bitmap holds already.
     png_set_bgr(job.png);
-    for (int y = 0; y < bitmap.Height(); ++y)
-        png_write_row(job.png, BgrRow(bitmap, y, job.scanline));
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        StoreRowBytes(bitmap, y, TChannelOrder::Bgr, job.scanline);
+        png_write_row(job.png, job.scanline);
+    }
     png_write_end(job.png, job.info);
 }
 

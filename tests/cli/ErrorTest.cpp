@@ -1,6 +1,7 @@
 // What goes wrong: the status, the message, and nothing written or replaced.
 
 #include "CliRunner.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 namespace dotforge::clitest {
 namespace {
+
+using testing::TTempFolder;
 
 namespace fs = std::filesystem;
 
@@ -52,12 +55,12 @@ class ErrorPaths : public ::testing::TestWithParam<TErrorCase> {};
 
 TEST_P(ErrorPaths, ReportAndLeaveEveryFileAsItWas) {
     const TErrorCase& c = GetParam();
-    TTempDir dir;
+    TTempFolder dir;
     const std::string kept = "an earlier picture";
-    WriteFile(dir / "out.png", kept);
-    WriteFile(dir / "garbage.png", "this is no picture");
-    WriteFile(dir / "empty.bmp", "");
-    fs::create_directory(dir / "folder.png");
+    WriteFile(dir.File("out.png"), kept);
+    WriteFile(dir.File("garbage.png"), "this is no picture");
+    WriteFile(dir.File("empty.bmp"), "");
+    fs::create_directory(dir.File("folder.png"));
     const std::set<fs::path> before = Listing(dir.Path());
 
     std::vector<std::string> args;
@@ -71,7 +74,7 @@ TEST_P(ErrorPaths, ReportAndLeaveEveryFileAsItWas) {
     EXPECT_EQ(result.err.find("usage: dotforge-cli") != std::string::npos, c.status == kUsage)
         << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(ReadFile(dir / "out.png"), kept);
+    EXPECT_EQ(ReadFile(dir.File("out.png")), kept);
     EXPECT_EQ(Listing(dir.Path()), before) << "a file was left behind";
 }
 
@@ -157,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TErrorCase>& info) { return info.param.name; });
 
 TEST(Help, ListsEveryOptionWithItsUnitsAndSucceeds) {
-    TTempDir dir;
+    TTempFolder dir;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, std::vector<std::string>{"render", "--help"}}) {
         const TRunResult result = RunCli(args, dir.Path());

@@ -2,6 +2,7 @@
 // are written, and doubles that read back to the engine's own bits.
 
 #include "CliRunner.h"
+#include "testsupport/TempFolder.h"
 
 #include "engine/Stereogram.h"
 
@@ -18,6 +19,8 @@
 
 namespace dotforge::clitest {
 namespace {
+
+using testing::TTempFolder;
 
 const std::vector<std::string> kKeys{"Width",
                                      "Height",
@@ -69,7 +72,7 @@ std::vector<int> TableOf(const std::string& json) {
 }
 
 std::string Geometry(const std::vector<std::string>& settings) {
-    TTempDir dir;
+    TTempFolder dir;
     std::vector<std::string> args{"geometry"};
     args.insert(args.end(), settings.begin(), settings.end());
     const TRunResult result = RunCli(args, dir.Path());

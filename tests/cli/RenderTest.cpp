@@ -2,6 +2,8 @@
 // settings in the engine's order, seed the run as asked and save the picture losslessly.
 
 #include "CliRunner.h"
+#include "testsupport/SamePixels.h"
+#include "testsupport/TempFolder.h"
 
 #include "engine/Stereogram.h"
 #include "picturefiles/PictureFiles.h"
@@ -15,6 +17,9 @@
 
 namespace dotforge::clitest {
 namespace {
+
+using testing::SamePixels;
+using testing::TTempFolder;
 
 constexpr std::uint32_t kSeed = 20240611;
 
@@ -35,23 +40,11 @@ std::string PrintKind(const ::testing::TestParamInfo<TKindCase>& info) {
     return info.param.name;
 }
 
-void ExpectSamePixels(const TBitmap& expected, const TBitmap& actual) {
-    ASSERT_EQ(expected.Width(), actual.Width());
-    ASSERT_EQ(expected.Height(), actual.Height());
-    for (int y = 0; y < expected.Height(); ++y)
-        for (int x = 0; x < expected.Width(); ++x) {
-            const TDibColor e = expected.GetColor(x, y);
-            const TDibColor a = actual.GetColor(x, y);
-            ASSERT_TRUE(e.r == a.r && e.g == a.g && e.b == a.b)
-                << "first difference at (" << x << ", " << y << ")";
-        }
-}
-
 class RenderEveryKind : public ::testing::TestWithParam<TKindCase> {};
 
 TEST_P(RenderEveryKind, IsReproducibleAndShowsWhatTheEngineRenders) {
     const TKindCase& c = GetParam();
-    TTempDir dir;
+    TTempFolder dir;
     std::vector<std::string> args{"render", "-d", SamplePath(c.depth).string(), "--seed",
                                   std::to_string(kSeed)};
     if (*c.texture) args.insert(args.end(), {"-t", SamplePath(c.texture).string()});
@@ -59,14 +52,14 @@ TEST_P(RenderEveryKind, IsReproducibleAndShowsWhatTheEngineRenders) {
 
     for (const char* name : {"first.png", "second.png"}) {
         std::vector<std::string> run = args;
-        run.insert(run.end(), {"-o", (dir / name).string()});
+        run.insert(run.end(), {"-o", dir.File(name).string()});
         const TRunResult result = RunCli(run, dir.Path());
         ASSERT_EQ(result.status, 0) << result.err;
         // No progress bar and no chatter when stderr is not a terminal.
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, "");
     }
-    EXPECT_EQ(ReadFile(dir / "first.png"), ReadFile(dir / "second.png"));
+    EXPECT_EQ(ReadFile(dir.File("first.png")), ReadFile(dir.File("second.png")));
 
     TStereogram engine;
     engine.SetDepthMap(LoadPictureFile(SamplePath(c.depth)));
@@ -74,8 +67,7 @@ TEST_P(RenderEveryKind, IsReproducibleAndShowsWhatTheEngineRenders) {
     c.configure(engine);
     engine.SetFixedSeed(kSeed);
     engine.Generate();
-    ExpectSamePixels(*engine.ResultPicture().Bitmap(),
-                     *LoadPictureFile(dir / "first.png").Bitmap());
+    EXPECT_TRUE(SamePixels(engine.ResultPicture(), LoadPictureFile(dir.File("first.png"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +118,7 @@ bool StartsWith(const std::string& bytes, const std::string& magic) {
 }
 
 TEST(RenderOutput, FormatFollowsTheExtensionAndJpegTakesTheQuality) {
-    TTempDir dir;
+    TTempFolder dir;
     auto render = [&](const std::string& name, std::vector<std::string> extra = {}) {
         std::vector<std::string> args{"render",
                                       "-d",
@@ -134,11 +126,11 @@ TEST(RenderOutput, FormatFollowsTheExtensionAndJpegTakesTheQuality) {
                                       "--seed",
                                       "7",
                                       "-o",
-                                      (dir / name).string()};
+                                      dir.File(name).string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const TRunResult result = RunCli(args, dir.Path());
         EXPECT_EQ(result.status, 0) << result.err;
-        return ReadFile(dir / name);
+        return ReadFile(dir.File(name));
     };
     const std::string png = render("out.png");
     const std::string bmp = render("out.BMP");
@@ -152,8 +144,8 @@ TEST(RenderOutput, FormatFollowsTheExtensionAndJpegTakesTheQuality) {
     EXPECT_TRUE(StartsWith(coarse, "\xFF\xD8\xFF"));
     EXPECT_LT(coarse.size(), fine.size());
     EXPECT_EQ(usual, render("eighty.jpg", {"--quality", "80"}));
-    ExpectSamePixels(*LoadPictureFile(dir / "out.png").Bitmap(),
-                     *LoadPictureFile(dir / "out.BMP").Bitmap());
+    EXPECT_TRUE(
+        SamePixels(LoadPictureFile(dir.File("out.png")), LoadPictureFile(dir.File("out.BMP"))));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "picturefiles/PictureCodecs.h"
-#include "tests/picturefiles/BmpBuilder.h"
+#include "testpictures/BmpBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "picturefiles/PictureCodecs.h"
-#include "tests/picturefiles/LibraryWriters.h"
+#include "testpictures/LibraryWriters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "picturefiles/PictureFiles.h"
-#include "tests/picturefiles/BmpBuilder.h"
-#include "tests/picturefiles/TempFolder.h"
+#include "testpictures/BmpBuilder.h"
+#include "testsupport/SamePixels.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,30 +63,22 @@ void WriteAll(const fs::path& path, const TBytes& bytes) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
-bool SamePixels(const TBitmap& a, const TBitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.GetColor(x, y) != b.GetColor(x, y)) return false;
-    return true;
-}
-
 TEST(PictureFilesTest, LosslessFormatsRoundTripExactly) {
     TTempFolder folder;
     const TBitmap original = Sample();
-    SaveBmpFile(original, folder / "round.BMP");
-    SavePngFile(original, folder / "round.Png");
+    SaveBmpFile(original, folder.File("round.BMP"));
+    SavePngFile(original, folder.File("round.Png"));
     for (const char* name : {"round.BMP", "round.Png"}) {
-        const TPicture loaded = LoadPictureFile(folder / name);
+        const TPicture loaded = LoadPictureFile(folder.File(name));
         ASSERT_TRUE(loaded.HasBitmap()) << name;
-        EXPECT_TRUE(SamePixels(*loaded.Bitmap(), original)) << name;
+        EXPECT_TRUE(SamePixels(original, *loaded.Bitmap())) << name;
     }
 }
 
 TEST(PictureFilesTest, JpegRoundTripKeepsTheSize) {
     TTempFolder folder;
-    SaveJpegFile(Sample(33, 17), folder / "round.jpeg", 80);
-    const TPicture loaded = LoadPictureFile(folder / "round.jpeg");
+    SaveJpegFile(Sample(33, 17), folder.File("round.jpeg"), 80);
+    const TPicture loaded = LoadPictureFile(folder.File("round.jpeg"));
     EXPECT_EQ(loaded.Width(), 33);
     EXPECT_EQ(loaded.Height(), 17);
 }
@@ -95,22 +88,22 @@ TEST(PictureFilesTest, BmpWriterWritesUncompressed24BitWhateverTheName) {
     TBitmap indexed(3, 2, TPixelFormat::pf8bit);
     indexed.Palette() = {{1, 2, 3}, {4, 5, 6}};
     indexed.SetColor(1, 1, {4, 5, 6});
-    SaveBmpFile(indexed, folder / "result.jpg");
-    const TBytes file = ReadAll(folder / "result.jpg");
+    SaveBmpFile(indexed, folder.File("result.jpg"));
+    const TBytes file = ReadAll(folder.File("result.jpg"));
     ASSERT_EQ(file.size(), 14u + 40u + 2 * 12u);
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
     EXPECT_EQ(file[28], 24); // bits per pixel
     EXPECT_EQ(file[30], 0);  // no compression
-    fs::rename(folder / "result.jpg", folder / "result.bmp");
-    EXPECT_TRUE(SamePixels(*LoadPictureFile(folder / "result.bmp").Bitmap(), indexed));
+    fs::rename(folder.File("result.jpg"), folder.File("result.bmp"));
+    EXPECT_TRUE(SamePixels(indexed, *LoadPictureFile(folder.File("result.bmp")).Bitmap()));
 }
 
 TEST(PictureFilesTest, EmptyBitmapSavesAsAnEmptyBmpThatLoadsAsNoPicture) {
     TTempFolder folder;
-    SaveBmpFile(TBitmap(), folder / "empty.bmp");
-    EXPECT_EQ(fs::file_size(folder / "empty.bmp"), 0u);
-    EXPECT_FALSE(LoadPictureFile(folder / "empty.bmp").HasBitmap());
+    SaveBmpFile(TBitmap(), folder.File("empty.bmp"));
+    EXPECT_EQ(fs::file_size(folder.File("empty.bmp")), 0u);
+    EXPECT_FALSE(LoadPictureFile(folder.File("empty.bmp")).HasBitmap());
 }
 
 enum class TErrorKind { Silent, Shown };
@@ -130,7 +123,7 @@ class LoadErrorTest : public ::testing::TestWithParam<TLoadError> {};
 TEST_P(LoadErrorTest, ThrowsTheSystemMessage) {
     const TLoadError& c = GetParam();
     TTempFolder folder;
-    const fs::path path = folder / c.fileName;
+    const fs::path path = folder.File(c.fileName);
     if (c.make) c.make(path);
     std::string expected = c.message;
     if (const auto star = expected.find('*'); star != std::string::npos)
@@ -195,12 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The message must not gain the folder's name, the reason or anything else.
 TEST(PictureFilesTest, StreamAndJpegErrorsAreExactlyTheSystemTexts) {
     TTempFolder folder;
-    WriteAll(folder / "cut.bmp", BmpCutInsideColourTable());
-    WriteAll(folder / "empty.jpeg", {});
+    WriteAll(folder.File("cut.bmp"), BmpCutInsideColourTable());
+    WriteAll(folder.File("empty.jpeg"), {});
     EXPECT_THROW(
         {
             try {
-                LoadPictureFile(folder / "cut.bmp");
+                LoadPictureFile(folder.File("cut.bmp"));
             } catch (const EPictureFileError& e) {
                 EXPECT_STREQ(e.what(), "Stream read error");
                 throw;
@@ -208,7 +201,7 @@ TEST(PictureFilesTest, StreamAndJpegErrorsAreExactlyTheSystemTexts) {
         },
         EPictureFileError);
     try {
-        LoadPictureFile(folder / "empty.jpeg");
+        LoadPictureFile(folder.File("empty.jpeg"));
         FAIL() << "an empty JPEG loaded";
     } catch (const EPictureFileError& e) {
         EXPECT_EQ(std::string(e.what()), "JPEG error #" + std::to_string(JERR_INPUT_EMPTY));
@@ -233,7 +226,7 @@ class SaveFailureTest : public ::testing::Test {
 };
 
 TEST_F(SaveFailureTest, MissingFolderIsCannotCreate) {
-    const fs::path target = folder_ / "nowhere" / "result.bmp";
+    const fs::path target = folder_.File("nowhere") / "result.bmp";
     try {
         SaveBmpFile(Sample(), target);
         FAIL() << "saved";
@@ -244,22 +237,22 @@ TEST_F(SaveFailureTest, MissingFolderIsCannotCreate) {
 }
 
 TEST_F(SaveFailureTest, FolderInTheWayIsCannotCreate) {
-    fs::create_directory(folder_ / "result.png");
-    EXPECT_THROW(SavePngFile(Sample(), folder_ / "result.png"), EPictureFileError);
-    EXPECT_TRUE(fs::is_directory(folder_ / "result.png"));
+    fs::create_directory(folder_.File("result.png"));
+    EXPECT_THROW(SavePngFile(Sample(), folder_.File("result.png")), EPictureFileError);
+    EXPECT_TRUE(fs::is_directory(folder_.File("result.png")));
     ExpectFolderHolds({"result.png"});
 }
 
 TEST_F(SaveFailureTest, EncoderFailureKeepsTheOldFile) {
-    WriteAll(folder_ / "result.png", old_);
-    EXPECT_THROW(SavePngFile(TBitmap(), folder_ / "result.png"), EPictureFileError);
-    EXPECT_EQ(ReadAll(folder_ / "result.png"), old_);
+    WriteAll(folder_.File("result.png"), old_);
+    EXPECT_THROW(SavePngFile(TBitmap(), folder_.File("result.png")), EPictureFileError);
+    EXPECT_EQ(ReadAll(folder_.File("result.png")), old_);
     ExpectFolderHolds({"result.png"});
 }
 
 // A file-size limit makes the write fail part-way, as a full disk would.
 TEST_F(SaveFailureTest, WriteFailurePartWayKeepsTheOldFile) {
-    WriteAll(folder_ / "result.bmp", old_);
+    WriteAll(folder_.File("result.bmp"), old_);
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -267,41 +260,41 @@ TEST_F(SaveFailureTest, WriteFailurePartWayKeepsTheOldFile) {
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     try {
-        SaveBmpFile(Sample(200, 200), folder_ / "result.bmp");
+        SaveBmpFile(Sample(200, 200), folder_.File("result.bmp"));
         ADD_FAILURE() << "saved";
     } catch (const EPictureFileError& e) {
         EXPECT_STREQ(e.what(), "Stream write error");
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(ReadAll(folder_ / "result.bmp"), old_);
+    EXPECT_EQ(ReadAll(folder_.File("result.bmp")), old_);
     ExpectFolderHolds({"result.bmp"});
 }
 
 TEST_F(SaveFailureTest, ReadOnlyFileIsCannotCreate) {
     if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-    WriteAll(folder_ / "result.bmp", old_);
-    fs::permissions(folder_ / "result.bmp", fs::perms::owner_read);
-    EXPECT_THROW(SaveBmpFile(Sample(), folder_ / "result.bmp"), EPictureFileError);
-    EXPECT_EQ(ReadAll(folder_ / "result.bmp"), old_);
+    WriteAll(folder_.File("result.bmp"), old_);
+    fs::permissions(folder_.File("result.bmp"), fs::perms::owner_read);
+    EXPECT_THROW(SaveBmpFile(Sample(), folder_.File("result.bmp")), EPictureFileError);
+    EXPECT_EQ(ReadAll(folder_.File("result.bmp")), old_);
 }
 
 TEST_F(SaveFailureTest, ReplacedFileKeepsItsPermissions) {
-    WriteAll(folder_ / "result.jpg", old_);
-    fs::permissions(folder_ / "result.jpg",
+    WriteAll(folder_.File("result.jpg"), old_);
+    fs::permissions(folder_.File("result.jpg"),
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    SaveJpegFile(Sample(), folder_ / "result.jpg", 60);
-    EXPECT_EQ(fs::status(folder_ / "result.jpg").permissions() & fs::perms::all,
+    SaveJpegFile(Sample(), folder_.File("result.jpg"), 60);
+    EXPECT_EQ(fs::status(folder_.File("result.jpg")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_NE(ReadAll(folder_ / "result.jpg"), old_);
+    EXPECT_NE(ReadAll(folder_.File("result.jpg")), old_);
 }
 
 TEST_F(SaveFailureTest, SavingThroughALinkReplacesItsTarget) {
-    WriteAll(folder_ / "real.bmp", old_);
-    fs::create_symlink("real.bmp", folder_ / "link.bmp");
-    SaveBmpFile(Sample(), folder_ / "link.bmp");
-    EXPECT_TRUE(fs::is_symlink(folder_ / "link.bmp"));
-    EXPECT_TRUE(SamePixels(*LoadPictureFile(folder_ / "real.bmp").Bitmap(), Sample()));
+    WriteAll(folder_.File("real.bmp"), old_);
+    fs::create_symlink("real.bmp", folder_.File("link.bmp"));
+    SaveBmpFile(Sample(), folder_.File("link.bmp"));
+    EXPECT_TRUE(fs::is_symlink(folder_.File("link.bmp")));
+    EXPECT_TRUE(SamePixels(Sample(), *LoadPictureFile(folder_.File("real.bmp")).Bitmap()));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "picturefiles/PictureCodecs.h"
-#include "tests/picturefiles/LibraryWriters.h"
+#include "testpictures/LibraryWriters.h"
+#include "testsupport/SamePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -124,10 +125,7 @@ TPngRecipe Checkered(bool interlaced) {
 
 TEST(PngTest, InterlacedLoadsLikePlain) {
     const TBitmap plain = DecodePng(WriteTestPng(Checkered(false)));
-    const TBitmap interlaced = DecodePng(WriteTestPng(Checkered(true)));
-    for (int y = 0; y < plain.Height(); ++y)
-        for (int x = 0; x < plain.Width(); ++x)
-            ASSERT_EQ(interlaced.GetColor(x, y), plain.GetColor(x, y)) << x << "," << y;
+    EXPECT_TRUE(SamePixels(plain, DecodePng(WriteTestPng(Checkered(true)))));
     EXPECT_EQ(plain.GetColor(12, 10), (TDibColor{12 ^ 10, 230, 228}));
 }
 
@@ -139,11 +137,7 @@ TEST(PngTest, RoundTripIsExactForEveryPixelFormat) {
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x)
                 bitmap.SetColor(x, y, (x + y) % 2 ? TDibColor{40, 80, 160} : TDibColor{0, 0, 0});
-        const TBitmap decoded = DecodePng(EncodePng(bitmap));
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 7; ++x)
-                ASSERT_EQ(decoded.GetColor(x, y), bitmap.GetColor(x, y))
-                    << "format " << int(format) << " pixel " << x << "," << y;
+        EXPECT_TRUE(SamePixels(bitmap, DecodePng(EncodePng(bitmap)))) << "format " << int(format);
     }
 }
 

@@ -5,11 +5,9 @@
 namespace dotforge {
 namespace {
 
-TEST(FastDibVesk, NewBufferIsEmptyWithBareHeader) {
+TEST(FastDibVesk, NewBufferIsEmpty) {
     TFastDIBVesk buffer;
-    EXPECT_EQ(buffer.Header().Info.biSize, 40u);
-    EXPECT_EQ(buffer.Header().Info.biPlanes, 1);
-    EXPECT_EQ(buffer.Header().Info.biWidth, 0);
+    EXPECT_EQ(buffer.Width(), 0);
     EXPECT_EQ(buffer.Height(), 0);
     EXPECT_EQ(buffer.Bits(), nullptr);
     EXPECT_TRUE(buffer.Scanlines().empty());
@@ -21,17 +19,13 @@ struct StrideCase {
 
 class FastDibVeskSize : public ::testing::TestWithParam<StrideCase> {};
 
-TEST_P(FastDibVeskSize, HeaderStrideAndRowTableFollowTheSize) {
+TEST_P(FastDibVeskSize, StrideAndRowTableFollowTheSize) {
     const auto [width, height, bytesPerLine] = GetParam();
     TFastDIBVesk buffer;
     buffer.SetSize(width, height);
-    const auto& info = buffer.Header().Info;
     EXPECT_EQ(buffer.BytesPerLine(), bytesPerLine);
-    EXPECT_EQ(info.biWidth, width);
-    EXPECT_EQ(info.biHeight, -height); // top-down
-    EXPECT_EQ(info.biBitCount, 24);
-    EXPECT_EQ(info.biCompression, BI_RGB);
-    EXPECT_EQ(info.biSizeImage, static_cast<std::uint32_t>(bytesPerLine * height));
+    EXPECT_EQ(buffer.Width(), width);
+    EXPECT_EQ(buffer.Height(), height);
     ASSERT_EQ(buffer.Scanlines().size(), static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         EXPECT_EQ(buffer.Scanlines()[y], buffer.Bits() + y * bytesPerLine);

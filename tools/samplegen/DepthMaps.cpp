@@ -1,8 +1,8 @@
 // Depth maps: black is the far plane, white the nearest point.
 
-#include "tools/samplegen/DepthMaps.h"
+#include "DepthMaps.h"
 
-#include "tools/samplegen/Canvas.h"
+#include "Canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The lettering depth map, drawn from a small 5 x 7 pixel font of just the letters it needs.
 
-#include "tools/samplegen/DepthMaps.h"
+#include "DepthMaps.h"
 
-#include "tools/samplegen/Canvas.h"
+#include "Canvas.h"
 
 #include <array>
 #include <string_view>

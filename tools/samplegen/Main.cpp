@@ -1,8 +1,8 @@
 // Writes the bundled sample pictures. Usage: samplegen FOLDER
 // Every picture is computed, never drawn by hand, so the samples can be remade at any time.
 
-#include "tools/samplegen/DepthMaps.h"
-#include "tools/samplegen/Patterns.h"
+#include "DepthMaps.h"
+#include "Patterns.h"
 
 #include "picturefiles/PictureFiles.h"
 

@@ -1,9 +1,9 @@
 // Textures and the colour picture.
 
-#include "tools/samplegen/Patterns.h"
+#include "Patterns.h"
 
-#include "tools/samplegen/Canvas.h"
-#include "tools/samplegen/DepthMaps.h"
+#include "Canvas.h"
+#include "DepthMaps.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tests/picturefiles/LibraryWriters.h"
+#include "testpictures/LibraryWriters.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
 // Builds BMP files of every header kind the reader knows, written out field by field, so that
-// tests (and the fuzz seed corpus) need no sample files.
+// the picturefiles tests and the fuzz seed corpus need no sample files.
 
 #include "picturefiles/PictureCodecs.h"
 #include "pixelbuffer/DibColor.h"
