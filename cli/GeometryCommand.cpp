@@ -1,8 +1,8 @@
 // dotforge-cli geometry: what the engine derives from the pictures and settings, without a run.
 
-#include "cli/Commands.h"
-#include "cli/GeometryJson.h"
-#include "cli/PictureIo.h"
+#include "Commands.h"
+#include "GeometryJson.h"
+#include "PictureIo.h"
 
 #include <iostream>
 #include <stdexcept>

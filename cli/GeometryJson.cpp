@@ -1,4 +1,4 @@
-#include "cli/GeometryJson.h"
+#include "GeometryJson.h"
 
 #include <array>
 #include <charconv>

@@ -1,9 +1,9 @@
 // dotforge-cli: renders stereograms and prints their geometry from the command line.
 // Exit status: 0 done, 1 the run failed, 2 the command line is wrong.
 
-#include "cli/CliErrors.h"
-#include "cli/Commands.h"
-#include "cli/Options.h"
+#include "CliErrors.h"
+#include "Commands.h"
+#include "Options.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 // The command line's options: their names, units and ranges as the help shows them, and their
 // values checked as strictly as a user expects (a number is a number, in decimal, in range).
 
-#include "cli/Options.h"
+#include "Options.h"
 
 #include "engine/SettingRules.h"
 

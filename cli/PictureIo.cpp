@@ -1,4 +1,4 @@
-#include "cli/PictureIo.h"
+#include "PictureIo.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
 // dotforge-cli render: the whole job, from picture files to a saved stereogram.
 
-#include "cli/CliErrors.h"
-#include "cli/Commands.h"
-#include "cli/PictureIo.h"
-#include "cli/ProgressBar.h"
+#include "CliErrors.h"
+#include "Commands.h"
+#include "PictureIo.h"
+#include "ProgressBar.h"
 
 #include <cstdio>
 #include <stdexcept>

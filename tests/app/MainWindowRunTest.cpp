@@ -2,6 +2,7 @@
 // gauge, and the result window, driven through the real widgets.
 
 #include "AppTestSupport.h"
+#include "testsupport/SamePixels.h"
 
 #include "kit/Controls.h"
 #include "kit/FileDialogs.h"
@@ -74,18 +75,6 @@ class TUnrunOpenDialog : public TOpenPictureDialog {
   public:
     using TOpenPictureDialog::CreateDialog;
 };
-
-bool SameBitmaps(const TPicture& a, const TPicture& b) {
-    if (!a.HasBitmap() || !b.HasBitmap() || a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) {
-            const TDibColor p = a.Bitmap()->GetColor(x, y);
-            const TDibColor q = b.Bitmap()->GetColor(x, y);
-            if (p.r != q.r || p.g != q.g || p.b != q.b) return false;
-        }
-    return true;
-}
 
 } // namespace
 
@@ -436,7 +425,9 @@ void MainWindowRunTest::fullRunFromSampleFiles() {
     reference.SetDepthMap(form_->Image2->Picture());
     reference.SetMaskMap(form_->Image3->Picture());
     QVERIFY(reference.Generate());
-    QVERIFY(SameBitmaps(result.Image1->Picture(), reference.ResultPicture()));
+    const ::testing::AssertionResult same =
+        SamePixels(reference.ResultPicture(), result.Image1->Picture());
+    QVERIFY2(same, same.message());
 }
 
 void MainWindowRunTest::closingStopsGenerar_data() {

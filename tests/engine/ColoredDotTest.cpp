@@ -1,5 +1,6 @@
 #include "EngineFixtures.h"
 #include "engine/Stereogram.h"
+#include "testsupport/SamePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using testing::CoordinatePicture;
 using testing::GreyPicture;
 using testing::PaintedPicture;
 using testing::PixelOf;
-using testing::SamePictures;
+using testing::SamePixels;
 
 // Depths from far to near across the row, so that links of many widths occur.
 TPicture RampDepth(int width, int height) {
@@ -58,7 +59,7 @@ TEST(ColoredDot, BlackMaskGivesTheFastRandomDotRowDrawForDraw) {
         engine.SetStereoType(
             TStereoGramType::sgtFastRandomDot); // keeps the width, even beyond the clamp
         engine.Generate();
-        EXPECT_TRUE(SamePictures(coloured, engine.ResultPicture())) << c.name;
+        EXPECT_TRUE(SamePixels(coloured, engine.ResultPicture())) << c.name;
         EXPECT_EQ(seedAfter, testing::TInspectedRun(engine).run.random.Seed()) << c.name;
     }
 }
@@ -171,8 +172,8 @@ TEST(ColoredDot, EveryRunStartsFromTheUnchangedMask) {
     engine.Generate();
     const TPicture first = engine.ResultPicture();
     engine.Generate();
-    EXPECT_TRUE(SamePictures(first, engine.ResultPicture()));
-    EXPECT_TRUE(SamePictures(mask, engine.MaskMap()));
+    EXPECT_TRUE(SamePixels(first, engine.ResultPicture()));
+    EXPECT_TRUE(SamePixels(mask, engine.MaskMap()));
 }
 
 } // namespace

@@ -102,16 +102,4 @@ inline std::uint32_t SeedAfter(std::uint32_t seed, std::int64_t draws) {
     return random.Seed();
 }
 
-// Compares every pixel; reports the first difference only.
-inline ::testing::AssertionResult SamePictures(const TPicture& a, const TPicture& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return ::testing::AssertionFailure() << "sizes differ";
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (!(PixelOf(a, x, y) == PixelOf(b, x, y)))
-                return ::testing::AssertionFailure()
-                       << "first difference at (" << x << ", " << y << ")";
-    return ::testing::AssertionSuccess();
-}
-
 } // namespace dotforge::testing

@@ -1,6 +1,6 @@
-#include "tools/skingen/SkinPainter.h"
+#include "SkinPainter.h"
 
-#include "tools/skingen/SkinShape.h"
+#include "SkinShape.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "tools/skingen/SkinShape.h"
+#include "SkinShape.h"
 
 #include <algorithm>
 

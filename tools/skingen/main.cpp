@@ -1,8 +1,8 @@
 // Writes the main window's skin picture (skin.png) and its window region (skin.mask2) into the
 // folder given on the command line.
 
-#include "tools/skingen/SkinPainter.h"
-#include "tools/skingen/SkinShape.h"
+#include "SkinPainter.h"
+#include "SkinShape.h"
 
 #include <QBuffer>
 #include <QDir>
