@@ -1,6 +1,7 @@
 // dotforge-cli geometry: what the engine derives from the pictures and settings, without a run.
 
 #include "Commands.h"
+#include "EngineSetup.h"
 #include "GeometryJson.h"
 #include "PictureIo.h"
 
@@ -9,13 +10,13 @@
 
 namespace dotforge::cli {
 
-int RunGeometry(const TPictureOptions& pictures, const TSettingValues& settings) {
+int RunGeometry(const TPictureOptions& pictures, const TSettingValues& settings,
+                const TPrintOptions& print) {
     TStereogram engine;
-    LoadPictures(engine, pictures);
-    ApplySettings(engine, settings);
+    SetUpEngine(engine, pictures, settings, print);
     // Raises what a run would raise where the settings give no geometry.
     engine.CheckedGeometry();
-    std::cout << GeometryJson(engine) << std::flush;
+    std::cout << GeometryJson(engine, print) << std::flush;
     if (!std::cout) throw std::runtime_error("cannot write to standard output");
     return 0;
 }

@@ -22,6 +22,13 @@ class TJsonObject {
         out += ']';
     }
 
+    void Add(const char* key, bool value) { Key(key) += value ? "true" : "false"; }
+
+    // Plain names only: nothing here needs escaping.
+    void Add(const char* key, const std::string& value) { Key(key) += '"' + value + '"'; }
+
+    void AddNull(const char* key) { Key(key) += "null"; }
+
     std::string Finish() { return text_ + "\n}\n"; }
 
   private:
@@ -47,7 +54,7 @@ class TJsonObject {
 
 } // namespace
 
-std::string GeometryJson(const TStereogram& engine) {
+std::string GeometryJson(const TStereogram& engine, const TPrintOptions& print) {
     const TStereogramGeometry& g = engine.Geometry();
     TJsonObject json;
     json.Add("Width", engine.Width());
@@ -78,6 +85,17 @@ std::string GeometryJson(const TStereogram& engine) {
     json.Add("DepthOffsetY", g.DepthOffsetY);
     json.Add("BlurDivisor", g.BlurDivisor);
     json.Add("SeparationTable", g.SeparationTable);
+    json.Add("SizeLimit",
+             std::string(engine.SizeLimit() == TSizeLimit::slLarge ? "large" : "classic"));
+    if (print.paperName.empty())
+        json.AddNull("Paper");
+    else
+        json.Add("Paper", print.paperName);
+    json.Add("Fit", print.fit);
+    json.Add("Guides", std::string(!print.guides                        ? "none"
+                                   : *print.guides == TGuidesPlace::Top ? "top"
+                                                                        : "bottom"));
+    json.Add("CrossEyed", engine.CrossEyed());
     return json.Finish();
 }
 

@@ -39,6 +39,7 @@ struct TCommandLine {
                  "them.",
                  kProgram};
     dotforge::TSettingValues settings;
+    TPrintOptions print;
     TRenderOptions render;
     TPictureOptions geometryPictures;
     CLI::App* renderCommand = nullptr;
@@ -50,6 +51,9 @@ struct TCommandLine {
         // The settings belong to the program, so that they are listed once and may stand
         // before or after the command's name.
         AddSettingOptions(app, settings);
+        AddPrintOptions(app, settings, print);
+        for (CLI::Option* option : app.get_options())
+            if (option != app.get_help_ptr()) option->group("Settings (both commands)");
         renderCommand = app.add_subcommand("render", "Render a stereogram into a picture file");
         renderCommand->fallthrough();
         AddRenderOptions(*renderCommand, render);
@@ -61,8 +65,8 @@ struct TCommandLine {
     }
 
     int Run() {
-        if (renderCommand->parsed()) return RunRender(render, settings);
-        return RunGeometry(geometryPictures, settings);
+        if (renderCommand->parsed()) return RunRender(render, settings, print);
+        return RunGeometry(geometryPictures, settings, print);
     }
 };
 

@@ -17,9 +17,8 @@
 #include <vector>
 
 namespace dotforge::cli {
-namespace {
+namespace {} // namespace
 
-// CLI11 does not wrap long descriptions itself; this keeps the help within 80 columns.
 std::string Wrapped(const std::string& text) {
     constexpr std::size_t kLine = 46;
     std::string out;
@@ -39,6 +38,8 @@ std::string Wrapped(const std::string& text) {
     }
     return out;
 }
+
+namespace {
 
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
@@ -170,10 +171,12 @@ void AddSettingOptions(CLI::App& app, TSettingValues& values) {
         case TSettingType::Distance:
             AddDistance(app, name, values.*rule.distance, description);
             break;
+        case TSettingType::Flag:
+            app.add_flag_callback(
+                name, [&values, field = rule.flag] { values.*field = true; }, Wrapped(description));
+            break;
         }
     }
-    for (CLI::Option* option : app.get_options())
-        if (option != app.get_help_ptr()) option->group("Settings (both commands)");
 }
 
 void AddPictureOptions(CLI::App& command, TPictureOptions& pictures, bool depthRequired) {

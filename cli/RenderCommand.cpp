@@ -2,10 +2,12 @@
 
 #include "CliErrors.h"
 #include "Commands.h"
+#include "EngineSetup.h"
 #include "PictureIo.h"
 #include "ProgressBar.h"
 
 #include <cstdio>
+#include <iostream>
 #include <stdexcept>
 
 namespace dotforge::cli {
@@ -40,16 +42,22 @@ void Generate(TStereogram& engine, bool quiet) {
 
 } // namespace
 
-int RunRender(const TRenderOptions& options, const TSettingValues& settings) {
+int RunRender(const TRenderOptions& options, const TSettingValues& settings,
+              const TPrintOptions& print) {
     const TPictureFormat format = OutputFormat(options);
     TStereogram engine;
-    LoadPictures(engine, options.pictures);
-    ApplySettings(engine, settings);
+    SetUpEngine(engine, options.pictures, settings, print);
+    NoteClassicClamps(settings, engine, std::cerr);
     engine.SetFixedSeed(options.seed);
     Generate(engine, options.quiet);
     const TBitmap* result = engine.ResultPicture().Bitmap();
     if (result == nullptr) throw std::runtime_error("the run gave no picture");
-    SavePicture(*result, options.output, format, options.quality.value_or(kDefaultJpegQuality));
+    const int quality = options.quality.value_or(kDefaultJpegQuality);
+    if (!print.guides) {
+        SavePicture(*result, options.output, format, quality);
+        return 0;
+    }
+    SavePicture(WithGuides(*result, engine, *print.guides), options.output, format, quality);
     return 0;
 }
 

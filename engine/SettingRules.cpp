@@ -4,6 +4,7 @@
 
 #include "engine/Stereogram.h"
 
+#include <cmath>
 #include <string>
 
 namespace dotforge {
@@ -72,11 +73,30 @@ TSettingRule Distance(std::string key, std::string property,
     return rule;
 }
 
+std::string LargeNote(const TWholeRange& large) {
+    return "; up to " + Text(large.high) + " under the large size limit";
+}
+
+TSettingRule Flag(std::string key, std::string property, std::optional<bool> TSettingValues::*field,
+                  std::string description) {
+    TSettingRule rule{std::move(key), std::move(property),   TSettingType::Flag, "", {},
+                      "off",          std::move(description)};
+    rule.flag = field;
+    return rule;
+}
+
 std::vector<TSettingRule> MakeRules() {
     using namespace limits;
     const TStereogramSettings initial;
     const std::int32_t initialSeparation = TStereogram().Separation();
     return {
+        Flag("large", "SizeLimit", &TSettingValues::Large,
+             "Large size limit, for prints: width and height up to " + Text(kLargeWidth.high) +
+                 " each and " + std::to_string(kLargePixels) +
+                 " pixels in all, instead of the classic " + Text(kWidth.high) + " x " +
+                 Text(kHeight.high)),
+        Flag("cross-eyed", "CrossEyed", &TSettingValues::CrossEyed,
+             "For viewing cross-eyed: near and far swap, as if every depth value v were 255 - v"),
         Choice<TStereoGramType, &TSettingValues::StereoType, StereoGramTypeFromOrdinal>(
             "kind", "StereoType",
             {{"fast-random-dot", Ordinal(TStereoGramType::sgtFastRandomDot)},
@@ -118,12 +138,14 @@ std::vector<TSettingRule> MakeRules() {
                   Default(Text(kDpi.initial))),
         Whole("height", "Height", "pixels", &TSettingValues::Height, kHeight.initial,
               "Output height in pixels; " + RangeText(kHeight) + ", below " + Text(kHeight.low) +
-                  " gives " + Text(kHeight.belowLow) + " (default " + Text(kHeight.initial) +
+                  " gives " + Text(kHeight.belowLow) + LargeNote(kLargeHeight) + " (default " +
+                  Text(kHeight.initial) +
                   "; never less than the depth map's height; colored-dot: the depth map's "
                   "height)"),
         Whole("width", "Width", "pixels", &TSettingValues::Width, kWidth.initial,
               "Output width in pixels; " + RangeText(kWidth) + ", below " + Text(kWidth.low) +
-                  " gives " + Text(kWidth.belowLow) + " (default " + Text(kWidth.initial) +
+                  " gives " + Text(kWidth.belowLow) + LargeNote(kLargeWidth) + " (default " +
+                  Text(kWidth.initial) +
                   "; never less than the depth map's width; colored-dot: the depth map's width)"),
         Whole("separation", "Separation", "pixels", &TSettingValues::Separation, initialSeparation,
               "Pattern width at the far plane, from 1 to below 2.5 x DPI; sets the far depth to "
@@ -140,7 +162,18 @@ const std::vector<TSettingRule>& SettingRules() {
     return rules;
 }
 
+namespace {
+
+std::int32_t PaperPixels(double inches, std::int32_t dpi) {
+    return static_cast<std::int32_t>(std::lround(inches * dpi));
+}
+
+} // namespace
+
 void ApplySettings(TStereogram& engine, const TSettingValues& v) {
+    if (v.Large || v.Paper)
+        engine.SetSizeLimit(v.Paper || *v.Large ? TSizeLimit::slLarge : TSizeLimit::slClassic);
+    if (v.CrossEyed) engine.SetCrossEyed(*v.CrossEyed);
     if (v.StereoType) engine.SetStereoType(*v.StereoType);
     if (v.Blur) engine.SetBlur(*v.Blur);
     if (v.DotIntensity) engine.SetDotIntensity(*v.DotIntensity);
@@ -150,8 +183,13 @@ void ApplySettings(TStereogram& engine, const TSettingValues& v) {
     if (v.Max3Ddepth) engine.SetMax3Ddepth(*v.Max3Ddepth);
     if (v.Min3Ddepth) engine.SetMin3Ddepth(*v.Min3Ddepth);
     if (v.DPI) engine.SetDPI(*v.DPI);
-    if (v.Height) engine.SetHeight(*v.Height);
-    if (v.Width) engine.SetWidth(*v.Width);
+    if (v.Paper) {
+        engine.SetHeight(PaperPixels(v.Paper->heightInches, engine.DPI()));
+        engine.SetWidth(PaperPixels(v.Paper->widthInches, engine.DPI()));
+    } else {
+        if (v.Height) engine.SetHeight(*v.Height);
+        if (v.Width) engine.SetWidth(*v.Width);
+    }
     if (v.Separation) engine.SetSeparation(*v.Separation);
 }
 

@@ -29,6 +29,15 @@ void ValidateInputs(const TStereogramSettings& s) {
         throw EStereogramError("If Use Colored dot, DepthMap & Result Image must have same size");
 }
 
+// Near becomes far: the same as rendering the depth picture with every byte v made 255 - v.
+void InvertDepths(TFastDIBVesk& depth) {
+    for (int row = 0; row < depth.Height(); ++row) {
+        std::uint8_t* bytes = depth.Scanlines()[row];
+        for (int i = 0; i < 3 * depth.Width(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(255 - bytes[i]);
+    }
+}
+
 // Clears a flag on every way out of a scope.
 class TFlagSet {
   public:
@@ -124,6 +133,7 @@ void PrepareBuffers(TRunContext& run) {
     const bool depthMissing = s.DepthMap.Width() > 0 && !run.depth.HasPixels();
     const bool maskMissing = s.MaskMap.Width() > 0 && !run.mask.HasPixels();
     if (resultMissing || depthMissing || maskMissing) throw EOutOfMemory();
+    if (s.CrossEyed) InvertDepths(run.depth);
     // Fast random-dot and coloured-dot rows use entries 0 to Width, textured rows 0 to WidthOs - 1.
     const std::int64_t columns =
         std::max<std::int64_t>({kMinColumns, std::int64_t{s.Width} + 1,

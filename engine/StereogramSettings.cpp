@@ -6,6 +6,8 @@
 #include "Arithmetic.h"
 #include "Geometry.h"
 
+#include <algorithm>
+
 namespace dotforge {
 
 TStereogram::TStereogram() {
@@ -51,15 +53,36 @@ const TStereogramGeometry& TStereogram::CheckedGeometry() const {
     return geometry_;
 }
 
+namespace {
+
+// The large limit also bounds the area: a side is clamped to what the other side leaves.
+std::int32_t ClampSide(const TStereogramSettings& s, std::int32_t value, bool width) {
+    if (s.SizeLimit == TSizeLimit::slClassic)
+        return (width ? limits::kWidth : limits::kHeight).Clamp(value);
+    const std::int32_t side = (width ? limits::kLargeWidth : limits::kLargeHeight).Clamp(value);
+    const std::int64_t other = std::max(width ? s.Height : s.Width, 1);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(side, limits::kLargePixels / other));
+}
+
+} // namespace
+
+void TStereogram::SetSizeLimit(TSizeLimit value) {
+    settings_.SizeLimit = value;
+}
+
+void TStereogram::SetCrossEyed(bool value) {
+    settings_.CrossEyed = value;
+}
+
 void TStereogram::SetWidth(std::int32_t value) {
-    settings_.Width = limits::kWidth.Clamp(value);
+    settings_.Width = ClampSide(settings_, value, true);
     if (settings_.StereoType == TStereoGramType::sgtColoredDot)
         settings_.Width = settings_.DepthMap.Width();
     UpdateGeometry(TGeometryFailure::Record);
 }
 
 void TStereogram::SetHeight(std::int32_t value) {
-    settings_.Height = limits::kHeight.Clamp(value);
+    settings_.Height = ClampSide(settings_, value, false);
     if (settings_.StereoType == TStereoGramType::sgtColoredDot)
         settings_.Height = settings_.DepthMap.Height();
     UpdateGeometry(TGeometryFailure::Record);

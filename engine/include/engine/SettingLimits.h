@@ -23,6 +23,11 @@ inline constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max(
 
 inline constexpr TWholeRange kWidth{1, 1024, 600, 800};
 inline constexpr TWholeRange kHeight{1, 800, 600, 600};
+// The large size limit, for prints: each side up to 65535 and the picture up to 2^28 pixels.
+// Below 1 still gives the classic 600.
+inline constexpr TWholeRange kLargeWidth{1, 65535, 600, 800};
+inline constexpr TWholeRange kLargeHeight{1, 65535, 600, 600};
+inline constexpr std::int64_t kLargePixels = std::int64_t{1} << 28;
 inline constexpr TWholeRange kDotIntensity{1, 99, 1, 50};
 // DPI has no upper clamp, but the width and height halve it when it exceeds them.
 inline constexpr TWholeRange kDpi{10, kNoLimit, 10, 72};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PaperSizes.h"
 #include "engine/StereogramTypes.h"
 
 #include <cstdint>
@@ -13,6 +14,9 @@ class TStereogram;
 
 // A set of settings to write; one left empty keeps the engine's value.
 struct TSettingValues {
+    // The large size limit: true for large, false for classic.
+    std::optional<bool> Large;
+    std::optional<bool> CrossEyed;
     std::optional<TStereoGramType> StereoType;
     std::optional<TBlurType> Blur;
     std::optional<std::int32_t> DotIntensity;
@@ -25,16 +29,19 @@ struct TSettingValues {
     std::optional<std::int32_t> Height;
     std::optional<std::int32_t> Width;
     std::optional<std::int32_t> Separation;
+    // Takes the place of Height and Width: the sheet's sides times the DPI then in force. A
+    // sheet implies the large size limit.
+    std::optional<TPaperSize> Paper;
 };
 
 // Writes the given settings through the engine's writers in the one order every front end uses,
-// so that the engine clamps and derives alike everywhere: the kind before the oversampling it
-// may hold at 1, the DPI before the sizes, the separation last because it rewrites the far depth
-// from everything before it. A writer that raises stops the rest; the ones before it stay
-// written.
+// so that the engine clamps and derives alike everywhere: the size limit before the sizes it
+// clamps, the kind before the oversampling it may hold at 1, the DPI before the sizes, the
+// separation last because it rewrites the far depth from everything before it. A writer that
+// raises stops the rest; the ones before it stay written.
 void ApplySettings(TStereogram& engine, const TSettingValues& values);
 
-enum class TSettingType { Choice, Whole, Distance };
+enum class TSettingType { Choice, Whole, Distance, Flag };
 
 struct TSettingChoice {
     std::string name; // as a user types it: "fast-random-dot"
@@ -55,6 +62,7 @@ struct TSettingRule {
     // ordinal of a choice through StoreChoice.
     std::optional<std::int32_t> TSettingValues::*whole = nullptr;
     std::optional<double> TSettingValues::*distance = nullptr;
+    std::optional<bool> TSettingValues::*flag = nullptr;
     void (*storeChoice)(TSettingValues& values, int ordinal) = nullptr;
 };
 

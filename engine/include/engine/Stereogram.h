@@ -48,6 +48,8 @@ class TStereogram {
     double Max3Ddepth() const { return settings_.Max3Ddepth; }
     double Min3Ddepth() const { return settings_.Min3Ddepth; }
     std::optional<std::uint32_t> FixedSeed() const { return settings_.FixedSeed; }
+    TSizeLimit SizeLimit() const { return settings_.SizeLimit; }
+    bool CrossEyed() const { return settings_.CrossEyed; }
 
     // The distance writers, the DPI and the separation raise the arithmetic error that deriving
     // the geometry from the new value raises, and then change nothing. The other writers cannot
@@ -67,6 +69,9 @@ class TStereogram {
     void SetMax3Ddepth(double value);
     void SetMin3Ddepth(double value);
     void SetFixedSeed(std::optional<std::uint32_t> seed);
+    // Takes effect at the next width and height writes; the current size stays.
+    void SetSizeLimit(TSizeLimit value);
+    void SetCrossEyed(bool value);
 
     // The derived values as far as the current settings allow computing them.
     const TStereogramGeometry& Geometry() const { return geometry_; }

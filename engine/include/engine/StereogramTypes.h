@@ -22,6 +22,9 @@ enum class TBlurType : std::uint8_t { blurNone = 0, blurLight = 1, blurMedium = 
 
 enum class TRandomDotColorType : std::uint8_t { dctBlackWhite = 0, dctRGB = 1 };
 
+// How large the writers let the output grow: classic keeps the original 1024 x 800.
+enum class TSizeLimit : std::uint8_t { slClassic = 0, slLarge = 1 };
+
 // Checked conversions from an ordinal (a list index, a stored number): nullopt when the value
 // names no member.
 std::optional<TStereoGramType> StereoGramTypeFromOrdinal(int ordinal);
@@ -57,8 +60,12 @@ struct TStereogramSettings {
     double ObservDistance = limits::kInitialObservDistance;
     double Max3Ddepth = limits::kInitialMax3Ddepth;
     double Min3Ddepth = limits::kInitialMin3Ddepth;
-    // Beyond the classic settings: the generator state a run starts from, for reproducible output.
+    // Beyond the classic settings: the generator state a run starts from, for reproducible output;
+    // the size limit of the width and height writers; depths read inverted (near and far
+    // swapped), for viewers who cross their eyes.
     std::optional<std::uint32_t> FixedSeed;
+    TSizeLimit SizeLimit = TSizeLimit::slClassic;
+    bool CrossEyed = false;
 };
 
 // What the engine derives from the settings: the viewing geometry and the separation of every

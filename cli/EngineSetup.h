@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Options.h"
+#include "PrintOptions.h"
+#include "engine/Stereogram.h"
+
+namespace dotforge::cli {
+
+// Pictures and settings into the engine, in the order that gives both commands the same
+// geometry: the size limit first (so that a large depth picture may grow the output), the
+// pictures, the settings, then the pictures fitted to the result.
+void SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
+                 const TSettingValues& settings, const TPrintOptions& print);
+
+} // namespace dotforge::cli
