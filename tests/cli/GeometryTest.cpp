@@ -49,7 +49,12 @@ const std::vector<std::string> kKeys{"Width",
                                      "DepthOffsetX",
                                      "DepthOffsetY",
                                      "BlurDivisor",
-                                     "SeparationTable"};
+                                     "SeparationTable",
+                                     "SizeLimit",
+                                     "Paper",
+                                     "Fit",
+                                     "Guides",
+                                     "CrossEyed"};
 
 // The text of one value of the object, as printed.
 std::string ValueOf(const std::string& json, const std::string& key) {
