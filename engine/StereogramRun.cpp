@@ -57,15 +57,22 @@ bool TStereogram::Generate(std::stop_token stop) {
     // Progress, so it never blocks the next one.
     if (running_) return false;
     ValidateInputs(settings_);
-    if (resultImage_.Width() != settings_.Width || resultImage_.Height() != settings_.Height)
-        resultImage_.SetBitmap(TBitmap(std::max(settings_.Width, 0), std::max(settings_.Height, 0),
-                                       TPixelFormat::pf24bit));
+    // The picture is made when asked for: a poster-sized blank kept through the run would cost
+    // as much as the result itself.
+    resultWidth_ = std::max(settings_.Width, 0);
+    resultHeight_ = std::max(settings_.Height, 0);
+    if (resultImage_.Width() != resultWidth_ || resultImage_.Height() != resultHeight_) {
+        resultImage_.Clear();
+        resultPending_ = true;
+        resultBufferFresh_ = false;
+    }
     UpdateGeometry(TGeometryFailure::Raise);
     const TFlagSet running(running_);
     TRunContext run(settings_, geometry_, resultBuffer_);
     CheckTexturedGeometry(run);
     // The result buffer changes from here on, whatever happens next.
     resultPending_ = true;
+    resultBufferFresh_ = true;
     PrepareBuffers(run);
     try {
         // Raised here, after the buffers, as a run always has.
@@ -98,13 +105,11 @@ bool TStereogram::RenderRows(TRunContext& run, const std::stop_token& stop) {
 }
 
 const TPicture& TStereogram::ResultPicture() {
-    if (!resultPending_ || !resultBuffer_.HasPixels()) return resultImage_;
+    if (!resultPending_) return resultImage_;
     resultPending_ = false;
     // The picture keeps the size Generate gave it, also when a run stopped before rendering.
-    const bool sized = resultImage_.HasBitmap();
-    TBitmap bitmap(sized ? resultImage_.Width() : resultBuffer_.Width(),
-                   sized ? resultImage_.Height() : resultBuffer_.Height(), TPixelFormat::pf24bit);
-    resultBuffer_.Draw(bitmap, 0, 0);
+    TBitmap bitmap(resultWidth_, resultHeight_, TPixelFormat::pf24bit);
+    if (resultBufferFresh_ && resultBuffer_.HasPixels()) resultBuffer_.Draw(bitmap, 0, 0);
     resultImage_.SetBitmap(std::move(bitmap));
     return resultImage_;
 }

@@ -111,8 +111,12 @@ class TStereogram {
 
     TPicture resultImage_;
     TFastDIBVesk resultBuffer_;
-    // The result buffer holds pixels that resultImage_ does not show yet.
+    // The size Generate gave the result; resultImage_ is made anew from the buffer when asked
+    // for after a run (pending), with the buffer's pixels if this run prepared them (fresh).
+    std::int32_t resultWidth_ = 0;
+    std::int32_t resultHeight_ = 0;
     bool resultPending_ = false;
+    bool resultBufferFresh_ = false;
     std::int32_t progress_ = 0;
     bool running_ = false;
 };
