@@ -26,7 +26,8 @@
 using namespace dotforge;
 using namespace dotforge::testing;
 
-using TSaver = std::function<void(const TBitmap&, const std::filesystem::path&)>;
+using TSaver =
+    std::function<void(const TBitmap&, const std::filesystem::path&, std::optional<TPhysicalSize>)>;
 Q_DECLARE_METATYPE(TSaver)
 
 namespace {
@@ -172,8 +173,9 @@ void ResultWindowTest::savesEveryFormat_data() {
     const QString bmp = QStringLiteral("BMP files (*.BMP)|*.BMP");
     const QString jpeg = QStringLiteral("Jpeg files (*.JPG)|*.JPG");
     const auto jpegAt = [](int quality) {
-        return TSaver([quality](const TBitmap& bitmap, const std::filesystem::path& path) {
-            SaveJpegFile(bitmap, path, quality);
+        return TSaver([quality](const TBitmap& bitmap, const std::filesystem::path& path,
+                                std::optional<TPhysicalSize> size) {
+            SaveJpegFile(bitmap, path, quality, size);
         });
     };
     QTest::addRow("BMP") << "SaveToBPMfile1"
@@ -201,7 +203,7 @@ void ResultWindowTest::savesEveryFormat() {
     TRecordedErrors errors;
     const QString target = folder_->filePath(item + defaultExt);
     const QString expected = folder_->filePath(QStringLiteral("expected") + defaultExt);
-    save(*form_->Image1->Picture().Bitmap(), expected.toStdString());
+    save(*form_->Image1->Picture().Bitmap(), expected.toStdString(), std::nullopt);
 
     QStringList seen;
     form_->SaveDialog1->SetFileName(QStringLiteral("an earlier choice") + defaultExt);
