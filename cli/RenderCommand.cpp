@@ -49,7 +49,8 @@ int RunRender(const TRenderOptions& options, const TSettingValues& settings) {
     Generate(engine, options.quiet);
     const TBitmap* result = engine.ResultPicture().Bitmap();
     if (result == nullptr) throw std::runtime_error("the run gave no picture");
-    SavePicture(*result, options.output, format, options.quality.value_or(kDefaultJpegQuality));
+    SavePicture(*result, options.output, format, options.quality.value_or(kDefaultJpegQuality),
+                TPhysicalSize{engine.DPI()});
     return 0;
 }
 
