@@ -34,18 +34,18 @@ void LoadPictures(TStereogram& engine, const TPictureOptions& pictures) {
     if (!pictures.texture.empty()) engine.SetMaskMap(texture);
 }
 
-void SavePicture(const TBitmap& bitmap, const std::string& path, TPictureFormat format,
-                 int quality) {
+void SavePicture(const TBitmap& bitmap, const std::string& path, TPictureFormat format, int quality,
+                 TPhysicalSize size) {
     try {
         switch (format) {
         case TPictureFormat::Bmp:
-            SaveBmpFile(bitmap, path);
+            SaveBmpFile(bitmap, path, size);
             return;
         case TPictureFormat::Jpeg:
-            SaveJpegFile(bitmap, path, quality);
+            SaveJpegFile(bitmap, path, quality, size);
             return;
         case TPictureFormat::Png:
-            SavePngFile(bitmap, path);
+            SavePngFile(bitmap, path, size);
             return;
         }
     } catch (const EPictureFileError& error) {

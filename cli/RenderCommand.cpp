@@ -53,11 +53,12 @@ int RunRender(const TRenderOptions& options, const TSettingValues& settings,
     const TBitmap* result = engine.ResultPicture().Bitmap();
     if (result == nullptr) throw std::runtime_error("the run gave no picture");
     const int quality = options.quality.value_or(kDefaultJpegQuality);
+    const TPhysicalSize size{engine.DPI()};
     if (!print.guides) {
-        SavePicture(*result, options.output, format, quality);
+        SavePicture(*result, options.output, format, quality, size);
         return 0;
     }
-    SavePicture(WithGuides(*result, engine, *print.guides), options.output, format, quality);
+    SavePicture(WithGuides(*result, engine, *print.guides), options.output, format, quality, size);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // bottom-up, whatever its format in memory.
 
 #include "LittleEndian.h"
+#include "PhysicalSize.h"
 #include "RowBytes.h"
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
@@ -16,7 +17,8 @@ constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kPixelOffset = kFileHeaderSize + kInfoHeaderSize;
 
-void AppendHeaders(TBytes& out, const TBitmap& bitmap, std::uint32_t imageSize) {
+void AppendHeaders(TBytes& out, const TBitmap& bitmap, std::uint32_t imageSize,
+                   std::uint32_t pixelsPerMetre) {
     out.push_back('B');
     out.push_back('M');
     AppendU32(out, kPixelOffset + imageSize); // file size
@@ -29,8 +31,8 @@ void AppendHeaders(TBytes& out, const TBitmap& bitmap, std::uint32_t imageSize) 
     AppendU16(out, 24);                                          // bits per pixel
     AppendU32(out, 0);                                           // compression: none
     AppendU32(out, imageSize);                                   // image size
-    AppendU32(out, 0);                                           // horizontal pixels per metre
-    AppendU32(out, 0);                                           // vertical pixels per metre
+    AppendU32(out, pixelsPerMetre);                              // horizontal pixels per metre
+    AppendU32(out, pixelsPerMetre);                              // vertical pixels per metre
     AppendU32(out, 0);                                           // colours used: none
     AppendU32(out, 0);                                           // important colours: all
 }
@@ -43,7 +45,9 @@ void AppendRow(TBytes& out, const TBitmap& bitmap, int y, std::size_t stride) {
 
 } // namespace
 
-TBytes EncodeBmp(const TBitmap& bitmap) {
+TBytes EncodeBmp(const TBitmap& bitmap, std::optional<TPhysicalSize> size) {
+    // Checked first, so that a bad size is refused whatever the bitmap.
+    const std::uint32_t pixelsPerMetre = size ? PixelsPerMetre(*size) : 0;
     if (bitmap.Empty()) return {};
     const std::int64_t stride = BitmapStride(bitmap.Width(), TPixelFormat::pf24bit);
     const std::int64_t imageSize = stride * bitmap.Height();
@@ -51,7 +55,7 @@ TBytes EncodeBmp(const TBitmap& bitmap) {
         throw EPictureFileError("The picture is too large for a BMP file");
     TBytes out;
     out.reserve(kPixelOffset + static_cast<std::size_t>(imageSize));
-    AppendHeaders(out, bitmap, static_cast<std::uint32_t>(imageSize));
+    AppendHeaders(out, bitmap, static_cast<std::uint32_t>(imageSize), pixelsPerMetre);
     for (int y = bitmap.Height() - 1; y >= 0; --y)
         AppendRow(out, bitmap, y, static_cast<std::size_t>(stride));
     return out;

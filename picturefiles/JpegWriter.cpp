@@ -1,7 +1,9 @@
 // Baseline JFIF through libjpeg: jpeg_set_defaults, then jpeg_set_quality with force-baseline,
-// and nothing else changed. Every call into libjpeg goes through CallJpegGuarded.
+// and nothing else changed but the density when a physical size is given. Every call into libjpeg
+// goes through CallJpegGuarded.
 
 #include "JpegErrors.h"
+#include "PhysicalSize.h"
 #include "RowBytes.h"
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
@@ -21,6 +23,7 @@ struct TJpegEncodeJob {
     jpeg_compress_struct* info = nullptr;
     const TBitmap* bitmap = nullptr;
     int quality = 0;
+    std::uint16_t dpi = 0; // 0: libjpeg's default density, a 1:1 aspect ratio
     std::uint8_t* scanline = nullptr;
     TBytes* out = nullptr;
 };
@@ -69,6 +72,11 @@ void EncodeStep(void* context) {
     TJpegEncodeJob& job = JobOf(context);
     jpeg_set_defaults(job.info);
     jpeg_set_quality(job.info, job.quality, TRUE);
+    if (job.dpi != 0) {
+        job.info->density_unit = 1; // dots per inch
+        job.info->X_density = job.dpi;
+        job.info->Y_density = job.dpi;
+    }
     jpeg_start_compress(job.info, TRUE);
     while (job.info->next_scanline < job.info->image_height) {
         // JCS_RGB: libjpeg takes r, g, b.
@@ -97,12 +105,14 @@ struct TJpegEncoder {
 
 } // namespace
 
-TBytes EncodeJpeg(const TBitmap& bitmap, int quality) {
+TBytes EncodeJpeg(const TBitmap& bitmap, int quality, std::optional<TPhysicalSize> size) {
+    // Checked first, so that a bad size is refused whatever the bitmap.
+    const std::uint16_t dpi = size ? CheckedDpi(*size) : 0;
     if (bitmap.Empty()) return {};
     TJpegEncoder encoder;
     TBytes out;
     TBytes scanline(static_cast<std::size_t>(bitmap.Width()) * 3);
-    TJpegEncodeJob job{&encoder.info, &bitmap, quality, scanline.data(), &out};
+    TJpegEncodeJob job{&encoder.info, &bitmap, quality, dpi, scanline.data(), &out};
     if (!CallJpegGuarded(encoder.errors, CreateStep, &job)) encoder.Fail();
     encoder.destination.init_destination = StartOutput;
     encoder.destination.empty_output_buffer = GrowOutput;

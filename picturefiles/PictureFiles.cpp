@@ -104,16 +104,19 @@ TPicture LoadPictureFile(const std::filesystem::path& path) {
     }
 }
 
-void SaveBmpFile(const TBitmap& bitmap, const std::filesystem::path& path) {
-    WriteFileAtomically(path, EncodeBmp(bitmap));
+void SaveBmpFile(const TBitmap& bitmap, const std::filesystem::path& path,
+                 std::optional<TPhysicalSize> size) {
+    WriteFileAtomically(path, EncodeBmp(bitmap, size));
 }
 
-void SaveJpegFile(const TBitmap& bitmap, const std::filesystem::path& path, int quality) {
-    WriteFileAtomically(path, EncodeJpeg(bitmap, quality));
+void SaveJpegFile(const TBitmap& bitmap, const std::filesystem::path& path, int quality,
+                  std::optional<TPhysicalSize> size) {
+    WriteFileAtomically(path, EncodeJpeg(bitmap, quality, size));
 }
 
-void SavePngFile(const TBitmap& bitmap, const std::filesystem::path& path) {
-    WriteFileAtomically(path, EncodePng(bitmap));
+void SavePngFile(const TBitmap& bitmap, const std::filesystem::path& path,
+                 std::optional<TPhysicalSize> size) {
+    WriteFileAtomically(path, EncodePng(bitmap, size));
 }
 
 } // namespace dotforge

@@ -1,5 +1,6 @@
 // PNG encoding as 8-bit RGB, not interlaced. Every call into libpng goes through CallPngGuarded.
 
+#include "PhysicalSize.h"
 #include "PngErrors.h"
 #include "RowBytes.h"
 #include "picturefiles/PictureCodecs.h"
@@ -22,6 +23,7 @@ struct TPngEncodeJob {
     png_infop info = nullptr;
     TPngErrorState* errors = nullptr;
     const TBitmap* bitmap = nullptr;
+    std::uint32_t pixelsPerMetre = 0; // 0: no pHYs chunk
     std::uint8_t* scanline = nullptr;
     TBytes* out = nullptr;
 };
@@ -61,6 +63,9 @@ void EncodeStep(void* context) {
                  static_cast<png_uint_32>(bitmap.Height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(job.png, kCompressionLevel);
+    if (job.pixelsPerMetre != 0)
+        png_set_pHYs(job.png, job.info, job.pixelsPerMetre, job.pixelsPerMetre,
+                     PNG_RESOLUTION_METER);
     png_write_info(job.png, job.info);
     // b, g, r: the order a pf24bit bitmap holds already.
     png_set_bgr(job.png);
@@ -87,7 +92,9 @@ struct TPngEncoder {
 
 } // namespace
 
-TBytes EncodePng(const TBitmap& bitmap) {
+TBytes EncodePng(const TBitmap& bitmap, std::optional<TPhysicalSize> size) {
+    // Checked first, so that a bad size is refused whatever the bitmap.
+    const std::uint32_t pixelsPerMetre = size ? PixelsPerMetre(*size) : 0;
     if (bitmap.Empty()) throw EPictureFileError("A PNG file cannot hold an empty picture");
     TPngEncoder encoder;
     TBytes out;
@@ -95,6 +102,7 @@ TBytes EncodePng(const TBitmap& bitmap) {
     TPngEncodeJob& job = encoder.job;
     job.errors = &encoder.errors;
     job.bitmap = &bitmap;
+    job.pixelsPerMetre = pixelsPerMetre;
     job.scanline = scanline.data();
     job.out = &out;
     encoder.Run(CreateStep);

@@ -98,11 +98,14 @@ void TForm1::RunProgress(int Progress) {
 
 // The controls come back first, so that an error box does not sit over a locked window.
 void TForm1::RunEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error) {
+    // Read while the controls are still locked: the engine's DPI is still that of the copy the
+    // run started from.
+    const std::int32_t runDpi = Stereogram1.DPI();
     lockedDuringRun_.reset();
     if (Error) std::rethrow_exception(Error);
     if (!Result || !Form2) return;
     Form2->SetOuterSize(Stereogram1.Width() + 10, Stereogram1.Height() + 30);
-    Form2->Image1->SetPicture(*Result);
+    Form2->SetResult(*Result, runDpi);
     Form2->show();
     Form2->raise();
     Form2->activateWindow();

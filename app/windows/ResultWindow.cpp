@@ -20,6 +20,11 @@ namespace {
 constexpr QSize kInitialOuterSize(610, 426);
 constexpr QChar kEscape(27);
 
+std::optional<TPhysicalSize> PhysicalSizeAt(std::optional<std::int32_t> dpi) {
+    if (!dpi) return std::nullopt;
+    return TPhysicalSize{*dpi};
+}
+
 } // namespace
 
 TForm2::TForm2(const TStereogram& stereogram, QWidget* parent)
@@ -46,6 +51,11 @@ TForm2::TForm2(const TStereogram& stereogram, QWidget* parent)
 }
 
 TForm2::~TForm2() = default;
+
+void TForm2::SetResult(const TPicture& picture, std::int32_t dpi) {
+    Image1->SetPicture(picture);
+    resultDpi_ = dpi;
+}
 
 QAction* TForm2::AddItem(QMenu* menu, const char* name, const QString& caption,
                          void (TForm2::*handler)()) {
@@ -148,8 +158,8 @@ void TForm2::SetBorderless(bool borderless) {
 
 void TForm2::SaveToBPMfile1Click() {
     SaveWithDialog(QStringLiteral(".BMP"), QStringLiteral("BMP files (*.BMP)|*.BMP"),
-                   [](const TBitmap& bitmap, const QString& fileName) {
-                       SaveBmpFile(bitmap, FilePath(fileName));
+                   [this](const TBitmap& bitmap, const QString& fileName) {
+                       SaveBmpFile(bitmap, FilePath(fileName), PhysicalSizeAt(resultDpi_));
                    });
 }
 
@@ -171,15 +181,16 @@ void TForm2::N80Compress1Click() {
 
 void TForm2::SaveAsJpeg(int quality) {
     SaveWithDialog(QStringLiteral(".JPG"), QStringLiteral("Jpeg files (*.JPG)|*.JPG"),
-                   [quality](const TBitmap& bitmap, const QString& fileName) {
-                       SaveJpegFile(bitmap, FilePath(fileName), quality);
+                   [this, quality](const TBitmap& bitmap, const QString& fileName) {
+                       SaveJpegFile(bitmap, FilePath(fileName), quality,
+                                    PhysicalSizeAt(resultDpi_));
                    });
 }
 
 void TForm2::SaveToPngfile1Click() {
     SaveWithDialog(QStringLiteral(".PNG"), QStringLiteral("PNG files (*.PNG)|*.PNG"),
-                   [](const TBitmap& bitmap, const QString& fileName) {
-                       SavePngFile(bitmap, FilePath(fileName));
+                   [this](const TBitmap& bitmap, const QString& fileName) {
+                       SavePngFile(bitmap, FilePath(fileName), PhysicalSizeAt(resultDpi_));
                    });
 }
 

@@ -3,9 +3,11 @@
 #include "AppTestSupport.h"
 
 #include "engine/Stereogram.h"
+#include "kit/Controls.h"
 #include "kit/FileDialogs.h"
 #include "kit/ImageBox.h"
 #include "picturefiles/PictureFiles.h"
+#include "windows/MainWindow.h"
 #include "windows/ResultWindow.h"
 
 #include <QAction>
@@ -17,8 +19,10 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 #include <QtTest>
 
 #include <functional>
@@ -26,14 +30,60 @@
 using namespace dotforge;
 using namespace dotforge::testing;
 
-using TSaver = std::function<void(const TBitmap&, const std::filesystem::path&)>;
+using TSaver =
+    std::function<void(const TBitmap&, const std::filesystem::path&, std::optional<TPhysicalSize>)>;
 Q_DECLARE_METATYPE(TSaver)
 
 namespace {
 
+// The DPI of the run that made the picture the window shows.
+constexpr int kRunDpi = 150;
+
 QByteArray Contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A number stored in size bytes from at on, most significant first unless littleEndian.
+std::uint32_t Number(const QByteArray& bytes, qsizetype at, int size, bool littleEndian = false) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i)
+        value = value << 8 |
+                static_cast<std::uint8_t>(bytes.at(at + (littleEndian ? size - 1 - i : i)));
+    return value;
+}
+
+QString Density(std::uint32_t x, std::uint32_t y, const QString& unit) {
+    return QStringLiteral("%1 x %2 %3").arg(x).arg(y).arg(unit);
+}
+
+// The file's own code for its unit, named when it is the one we write.
+QString Unit(char code, char ours, const char* name) {
+    return code == ours ? QString::fromLatin1(name) : QStringLiteral("in unit %1").arg(int(code));
+}
+
+// The density fields as other programs find them: a BMP's biXPelsPerMeter and biYPelsPerMeter,
+// the JFIF marker that comes right after a JPEG's start, a PNG's pHYs chunk.
+QString StatedDensity(const QByteArray& file) {
+    if (file.startsWith("BM") && file.size() >= 46)
+        return Density(Number(file, 38, 4, true), Number(file, 42, 4, true), "per metre");
+    if (file.startsWith("\xFF\xD8") && file.mid(6, 5) == QByteArray("JFIF", 5) && file.size() >= 18)
+        return Density(Number(file, 14, 2), Number(file, 16, 2), Unit(file.at(13), 1, "per inch"));
+    const qsizetype chunk = file.indexOf("pHYs");
+    if (file.startsWith("\x89PNG") && chunk >= 0 && file.size() >= chunk + 13)
+        return Density(Number(file, chunk + 4, 4), Number(file, chunk + 8, 4),
+                       Unit(file.at(chunk + 12), 1, "per metre"));
+    return QStringLiteral("none");
+}
+
+// Types the text over the field's contents, then tabs to the next control, as a user does.
+void TypeAndLeave(TEdit* edit, const QString& text) {
+    edit->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
 }
 
 QStringList Captions(const QMenu* menu) {
@@ -57,6 +107,8 @@ class ResultWindowTest : public QObject {
     void hidesInsteadOfClosing();
     void savesEveryFormat_data();
     void savesEveryFormat();
+    void savesTheDpiOfTheRunThatMadeThePicture_data();
+    void savesTheDpiOfTheRunThatMadeThePicture();
     void cancelledSaveWritesNothing_data();
     void cancelledSaveWritesNothing();
     void savingThroughTheRealDialog();
@@ -74,7 +126,7 @@ class ResultWindowTest : public QObject {
 void ResultWindowTest::init() {
     engine_ = std::make_unique<TStereogram>();
     form_ = std::make_unique<TForm2>(*engine_);
-    form_->Image1->SetPicture(PatternPicture(37, 23));
+    form_->SetResult(PatternPicture(37, 23), kRunDpi);
     folder_ = std::make_unique<QTemporaryDir>();
 }
 
@@ -169,39 +221,45 @@ void ResultWindowTest::savesEveryFormat_data() {
     QTest::addColumn<QString>("defaultExt");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<TSaver>("save");
+    QTest::addColumn<QString>("density"); // at kRunDpi
     const QString bmp = QStringLiteral("BMP files (*.BMP)|*.BMP");
     const QString jpeg = QStringLiteral("Jpeg files (*.JPG)|*.JPG");
     const auto jpegAt = [](int quality) {
-        return TSaver([quality](const TBitmap& bitmap, const std::filesystem::path& path) {
-            SaveJpegFile(bitmap, path, quality);
+        return TSaver([quality](const TBitmap& bitmap, const std::filesystem::path& path,
+                                std::optional<TPhysicalSize> size) {
+            SaveJpegFile(bitmap, path, quality, size);
         });
     };
+    // 150 / 0.0254 = 5905.5 pixels per metre.
+    const QString perMetre = QStringLiteral("5906 x 5906 per metre");
+    const QString perInch = QStringLiteral("150 x 150 per inch");
     QTest::addRow("BMP") << "SaveToBPMfile1"
-                         << ".BMP" << bmp << TSaver(SaveBmpFile);
+                         << ".BMP" << bmp << TSaver(SaveBmpFile) << perMetre;
     QTest::addRow("JPEG, 20 per cent compression") << "N20Compress1"
-                                                   << ".JPG" << jpeg << jpegAt(80);
+                                                   << ".JPG" << jpeg << jpegAt(80) << perInch;
     QTest::addRow("JPEG, 40 per cent compression") << "N40Compress1"
-                                                   << ".JPG" << jpeg << jpegAt(60);
+                                                   << ".JPG" << jpeg << jpegAt(60) << perInch;
     QTest::addRow("JPEG, 60 per cent compression") << "N60Compress1"
-                                                   << ".JPG" << jpeg << jpegAt(40);
+                                                   << ".JPG" << jpeg << jpegAt(40) << perInch;
     QTest::addRow("JPEG, 80 per cent compression") << "N80Compress1"
-                                                   << ".JPG" << jpeg << jpegAt(20);
+                                                   << ".JPG" << jpeg << jpegAt(20) << perInch;
     QTest::addRow("PNG") << "SaveToPngfile1"
                          << ".PNG"
-                         << "PNG files (*.PNG)|*.PNG" << TSaver(SavePngFile);
+                         << "PNG files (*.PNG)|*.PNG" << TSaver(SavePngFile) << perMetre;
 }
 
 // Each save writes what the picture-file library writes for the picture at its own size, in
-// the format and quality of its item, whatever the window's size.
+// the format and quality of its item, whatever the window's size, stating the run's DPI.
 void ResultWindowTest::savesEveryFormat() {
     QFETCH(QString, item);
     QFETCH(QString, defaultExt);
     QFETCH(QString, filter);
     QFETCH(TSaver, save);
+    QFETCH(QString, density);
     TRecordedErrors errors;
     const QString target = folder_->filePath(item + defaultExt);
     const QString expected = folder_->filePath(QStringLiteral("expected") + defaultExt);
-    save(*form_->Image1->Picture().Bitmap(), expected.toStdString());
+    save(*form_->Image1->Picture().Bitmap(), expected.toStdString(), TPhysicalSize{kRunDpi});
 
     QStringList seen;
     form_->SaveDialog1->SetFileName(QStringLiteral("an earlier choice") + defaultExt);
@@ -216,8 +274,50 @@ void ResultWindowTest::savesEveryFormat() {
     QCOMPARE(seen, (QStringList{QString(), defaultExt, filter}));
     QVERIFY(!Contents(target).isEmpty());
     QCOMPARE(Contents(target), Contents(expected));
+    QCOMPARE(StatedDensity(Contents(target)), density);
     const TPicture saved = LoadPictureFile(target.toStdString());
     QCOMPARE(QSize(saved.Width(), saved.Height()), QSize(37, 23));
+}
+
+void ResultWindowTest::savesTheDpiOfTheRunThatMadeThePicture_data() {
+    savesEveryFormat_data();
+}
+
+// From "Generar" to the file: the DPI the run was made at, although the setting has changed
+// since.
+void ResultWindowTest::savesTheDpiOfTheRunThatMadeThePicture() {
+    QFETCH(QString, item);
+    QFETCH(QString, defaultExt);
+    QFETCH(QString, density);
+    TShownDesktop shown;
+    const auto close = qScopeGuard([&shown] { shown.Close(); });
+    QVERIFY(shown.Show());
+    TForm1& main = *shown.Desktop.Form1;
+    main.Stereogram1.SetDepthMap(PatternPicture(40, 30));
+    main.Stereogram1.SetMaskMap(PatternPicture(128, 128));
+    TypeAndLeave(main.Edit6, QStringLiteral("300"));
+    TypeAndLeave(main.Edit7, QStringLiteral("200"));
+    TypeAndLeave(main.Edit5, QString::number(kRunDpi));
+    QCOMPARE(main.Stereogram1.DPI(), kRunDpi);
+    QSignalSpy finished(&main, &TForm1::RunFinished);
+    QTest::mouseClick(main.Button1, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
+    QCOMPARE(shown.Errors->Messages, QStringList());
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    TypeAndLeave(main.Edit5, QStringLiteral("80"));
+    QCOMPARE(main.Stereogram1.DPI(), 80);
+
+    const QString target = folder_->filePath(QStringLiteral("result") + defaultExt);
+    shown.Desktop.Form2->SaveDialog1->SetRunner([&](TFileDialog& dialog) {
+        dialog.SetFileName(target);
+        return true;
+    });
+    shown.Desktop.Form2->findChild<QAction*>(item)->trigger();
+    QCOMPARE(shown.Errors->Messages, QStringList());
+    QCOMPARE(StatedDensity(Contents(target)), density);
+    const TPicture saved = LoadPictureFile(target.toStdString());
+    QCOMPARE(QSize(saved.Width(), saved.Height()), QSize(300, 200));
 }
 
 void ResultWindowTest::cancelledSaveWritesNothing_data() {

@@ -8,6 +8,7 @@
 #include "pixelbuffer/Bitmap.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -61,9 +62,11 @@ TBitmap DecodePng(TByteSpan data, const TPictureLimits& limits = {});
 
 // Encoders take any pixel format and throw EPictureFileError: "JPEG error #<code>" or
 // "PNG error: <text>" when the library gives up. An empty bitmap gives empty BMP and JPEG data
-// (as it always has); PNG cannot hold an empty picture and refuses it.
-TBytes EncodeBmp(const TBitmap& bitmap);
-TBytes EncodeJpeg(const TBitmap& bitmap, int quality);
-TBytes EncodePng(const TBitmap& bitmap);
+// (as it always has); PNG cannot hold an empty picture and refuses it. The physical size is
+// written as TPhysicalSize says; one outside its range throws std::invalid_argument.
+TBytes EncodeBmp(const TBitmap& bitmap, std::optional<TPhysicalSize> size = std::nullopt);
+TBytes EncodeJpeg(const TBitmap& bitmap, int quality,
+                  std::optional<TPhysicalSize> size = std::nullopt);
+TBytes EncodePng(const TBitmap& bitmap, std::optional<TPhysicalSize> size = std::nullopt);
 
 } // namespace dotforge

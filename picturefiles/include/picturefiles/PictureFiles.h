@@ -3,6 +3,7 @@
 #include "pixelbuffer/Bitmap.h"
 #include "pixelbuffer/Picture.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +14,17 @@
 namespace dotforge {
 
 enum class TPictureFormat { Bmp, Jpeg, Png };
+
+// The size a picture file states for its pixels, so that printing it at 100 % gives the inches
+// the stereogram was made for: PNG in a pHYs chunk (pixels per metre), JPEG as its JFIF density
+// (dots per inch), BMP in biXPelsPerMeter and biYPelsPerMeter. The same both ways. From 1 to
+// kMaxDpi, the most a JFIF density holds; anything else makes a writer throw
+// std::invalid_argument before it writes. Without one, those fields stay as they always were:
+// 0 pixels per metre, a JFIF aspect ratio of 1:1 and no pHYs chunk.
+struct TPhysicalSize {
+    std::int32_t dpi = 0;
+};
+inline constexpr std::int32_t kMaxDpi = 65535;
 
 // A picture file that cannot be read or written; the message names the file and says why, or is
 // one of the system's fixed texts ("Stream read error", "JPEG error #<code>").
@@ -65,9 +77,12 @@ TPicture LoadPictureFile(const std::filesystem::path& path);
 // "JPEG error #<code>" or "PNG error: <text>" when the library gives up; the target is then as it
 // was. BMP is always uncompressed 24-bit and JPEG always baseline JFIF, whatever the name's
 // extension; PNG is 8-bit RGB. An empty bitmap gives an empty BMP or JPEG file, as it always has;
-// PNG refuses it.
-void SaveBmpFile(const TBitmap& bitmap, const std::filesystem::path& path);
-void SaveJpegFile(const TBitmap& bitmap, const std::filesystem::path& path, int quality);
-void SavePngFile(const TBitmap& bitmap, const std::filesystem::path& path);
+// PNG refuses it. The physical size, when given, goes into the file as TPhysicalSize says.
+void SaveBmpFile(const TBitmap& bitmap, const std::filesystem::path& path,
+                 std::optional<TPhysicalSize> size = std::nullopt);
+void SaveJpegFile(const TBitmap& bitmap, const std::filesystem::path& path, int quality,
+                  std::optional<TPhysicalSize> size = std::nullopt);
+void SavePngFile(const TBitmap& bitmap, const std::filesystem::path& path,
+                 std::optional<TPhysicalSize> size = std::nullopt);
 
 } // namespace dotforge

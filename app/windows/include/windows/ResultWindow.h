@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -11,6 +13,7 @@ namespace dotforge {
 
 class TBitmap;
 class TImage;
+class TPicture;
 class TSaveDialog;
 class TStereogram;
 
@@ -27,6 +30,11 @@ class TForm2 : public QWidget {
     // when it returns from full screen.
     explicit TForm2(const TStereogram& stereogram, QWidget* parent = nullptr);
     ~TForm2() override;
+
+    // Puts the picture a run made into Image1. Every save from then on states the DPI that run
+    // was made at as the file's physical size, so that the file prints at the inches the run
+    // worked in. Before the first result, saves state none.
+    void SetResult(const TPicture& picture, std::int32_t dpi);
 
     // The window's outer size, frame and caption bar included.
     QSize OuterSize() const;
@@ -80,6 +88,8 @@ class TForm2 : public QWidget {
     void RememberFrame();
 
     const TStereogram& stereogram_;
+    // Not the engine's current DPI: the settings may have changed since the run.
+    std::optional<std::int32_t> resultDpi_;
     bool shownBefore_ = false;
     // The frame and caption bar the window system last gave the window when it had them; the
     // window is resized while hidden or borderless too, when they cannot be measured.
