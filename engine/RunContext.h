@@ -3,6 +3,7 @@
 // What one generation run works on, and the row renderers that work on it. Only the engine and
 // its tests include this header.
 
+#include "Arithmetic.h"
 #include "engine/Random.h"
 #include "engine/StereogramTypes.h"
 #include "pixelbuffer/FastDibVesk.h"
@@ -62,29 +63,88 @@ void RenderTexturedRow(TRunContext& run, int row);
 // The random-dot texture of the random-dot textured kind, drawn before the first row.
 void MakeRandomTexture(TRunContext& run);
 
-// The per-column steps shared by the row renderers.
+// The per-column steps shared by the row renderers. Inline: they run for every column of every
+// row, and a call per step costs as much as the step.
 
-std::int32_t DepthLevelOf(std::int32_t value);
+inline std::int32_t DepthLevelOf(std::int32_t value) {
+    // Equal to Trunc(value / 16777215 * 255) for every 24-bit value, without the rounding risk.
+    return static_cast<std::int32_t>(std::int64_t{value} * 255 / 16777215);
+}
+
 // A pixel as one integer: its first byte in bits 16 to 23, its third byte in bits 0 to 7.
-std::int32_t ReadPixelRGB(const TFastDIBVesk& buffer, int column, int row);
-void WritePixelBytes(TFastDIBVesk& buffer, int column, int row, std::uint8_t red,
-                     std::uint8_t green, std::uint8_t blue);
+inline std::int32_t ReadPixelRGB(const TFastDIBVesk& buffer, int column, int row) {
+    const TDibColor c = buffer.GetPixel(row, column);
+    return c.b << 16 | c.g << 8 | c.r;
+}
+
+inline void WritePixelBytes(TFastDIBVesk& buffer, int column, int row, std::uint8_t red,
+                            std::uint8_t green, std::uint8_t blue) {
+    buffer.SetPixel(row, column, TDibColor{blue, green, red});
+}
 
 struct TColumnSeparation {
     std::int32_t depthLevel;
     std::int32_t separation; // in oversampled pixels
 };
+
+// The blurred separation of a depth level: draws the jitter.
+std::int32_t BlurredSeparation(TRunContext& run, std::int32_t level);
+
 // Reads the column's depth level and draws its blur jitter, if any.
-TColumnSeparation ColumnSeparation(TRunContext& run, int column, int row);
+inline TColumnSeparation ColumnSeparation(TRunContext& run, int column, int row) {
+    const TStereogramGeometry& g = run.geometry;
+    const std::int32_t xd = arith::Div(column, run.settings.Oversampling);
+    const int depthX = xd - g.DepthOffsetX;
+    const int depthY = row - g.DepthOffsetY;
+    const bool onDepthMap =
+        depthY >= 0 && depthY < run.depth.Height() && depthX >= 0 && depthX < run.depth.Width();
+    const std::int32_t level =
+        onDepthMap ? DepthLevelOf(ReadPixelRGB(run.depth, depthX, depthY)) : 0;
+    if (run.settings.Blur == TBlurType::blurNone) return {level, g.SeparationTable[level]};
+    return {level, BlurredSeparation(run, level)};
+}
 
 struct TLink {
     std::int32_t left;
     std::int32_t right;
 };
+
 // Inserts the constraint that column's separation makes into same (entries 0 to width - 1);
 // returns the link as the walk left it, or nothing when the column makes no constraint.
-std::optional<TLink> LinkSame(std::int32_t* same, std::int32_t width, int column,
-                              std::int32_t separation);
+inline std::optional<TLink> LinkSame(std::int32_t* same, std::int32_t width, int column,
+                                     std::int32_t separation) {
+    TLink link{column - separation / 2, 0};
+    link.right = link.left + separation;
+    // A negative separation would link leftwards, which the colouring pass cannot serve.
+    if (separation < 0 || link.left < 0 || link.right >= width) return std::nullopt;
+    std::int32_t k = same[link.left];
+    while (k != link.left && k != link.right) {
+        if (k < link.right) {
+            link.left = k;
+        } else {
+            link.left = link.right;
+            link.right = k;
+        }
+        k = same[link.left];
+    }
+    same[link.left] = link.right;
+    return link;
+}
+
+// A random dot: black or white by the dot intensity, or one of the colour draws. blueLevels is 4
+// for the dots of a row and 5 for those of the random texture.
+inline TDibColor RandomDotColour(TRandom& random, TRandomDotColorType colours,
+                                 std::int32_t intensity, std::uint32_t blueLevels) {
+    if (colours == TRandomDotColorType::dctBlackWhite) {
+        const std::uint8_t v = random.Next(100) <= static_cast<std::uint32_t>(intensity) ? 0 : 255;
+        return TDibColor{v, v, v};
+    }
+    // Drawn red, green, blue: the order decides the picture for a given seed.
+    const auto red = static_cast<std::uint8_t>(64 * random.Next(4) + 64);
+    const auto green = static_cast<std::uint8_t>(64 * random.Next(4) + 64);
+    const auto blue = static_cast<std::uint8_t>(64 * random.Next(blueLevels) + 64);
+    return TDibColor{blue, green, red};
+}
 
 // Inserts the constraint (left, right) of a textured row; false when it is refused. A narrower
 // link wins over a wider one at a shared end. The wider one is broken even when the new link is
@@ -118,10 +178,5 @@ inline bool InsertLookLink(std::int32_t* lookLeft, std::int32_t* lookRight, std:
 }
 // Colours rowColours from the links already in place: the right half, then the left half.
 void ColourTexturedRow(TRunContext& run, int row);
-
-// A random dot: black or white by the dot intensity, or one of the colour draws. blueLevels is 4
-// for the dots of a row and 5 for those of the random texture.
-TDibColor RandomDotColour(TRandom& random, TRandomDotColorType colours, std::int32_t intensity,
-                          std::uint32_t blueLevels);
 
 } // namespace dotforge

@@ -141,6 +141,37 @@ TEST(PngTest, RoundTripIsExactForEveryPixelFormat) {
     }
 }
 
+// The IHDR fields: bit depth at byte 24, colour type at byte 25.
+std::pair<int, int> DepthAndColourType(const TBytes& png) {
+    return {png.at(24), png.at(25)};
+}
+
+// Black-and-white dots take one bit a pixel, grey one byte, anything else three; every form
+// reads back to the same pixels, whatever the width's remainder in a byte.
+TEST(PngTest, WritesTheSmallestExactForm) {
+    struct Case {
+        const char* name;
+        TDibColor a, b;
+        int bitDepth, colourType;
+    };
+    const Case cases[] = {
+        {"black and white", {0, 0, 0}, {255, 255, 255}, 1, PNG_COLOR_TYPE_GRAY},
+        {"white only", {255, 255, 255}, {255, 255, 255}, 1, PNG_COLOR_TYPE_GRAY},
+        {"grey", {0, 0, 0}, {128, 128, 128}, 8, PNG_COLOR_TYPE_GRAY},
+        {"one colour byte off grey", {255, 255, 255}, {255, 254, 255}, 8, PNG_COLOR_TYPE_RGB},
+    };
+    for (const Case& c : cases)
+        for (const int width : {1, 8, 13}) {
+            TBitmap bitmap(width, 3, TPixelFormat::pf24bit);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x)
+                    bitmap.SetColor(x, y, (x * 3 + y) % 5 < 2 ? c.a : c.b);
+            const TBytes png = EncodePng(bitmap);
+            EXPECT_EQ(DepthAndColourType(png), std::make_pair(c.bitDepth, c.colourType)) << c.name;
+            EXPECT_TRUE(SamePixels(bitmap, DecodePng(png))) << c.name << " width " << width;
+        }
+}
+
 TEST(PngTest, EmptyPictureIsRefused) {
     EXPECT_THROW(EncodePng(TBitmap()), EPictureFileError);
 }
