@@ -1,6 +1,7 @@
 // dotforge-cli geometry: what the engine derives from the pictures and settings, without a run.
 
 #include "cli/Commands.h"
+#include "cli/DepthSource.h"
 #include "cli/GeometryJson.h"
 #include "cli/PictureIo.h"
 
@@ -11,11 +12,11 @@ namespace dotforge::cli {
 
 int RunGeometry(const TPictureOptions& pictures, const TSettingValues& settings) {
     TStereogram engine;
-    LoadPictures(engine, pictures);
+    const TMadeDepth made = LoadDepthAndTexture(engine, pictures, settings);
     ApplySettings(engine, settings);
     // Raises what a run would raise where the settings give no geometry.
     engine.CheckedGeometry();
-    std::cout << GeometryJson(engine) << std::flush;
+    std::cout << WithMadeDepth(GeometryJson(engine), made) << std::flush;
     if (!std::cout) throw std::runtime_error("cannot write to standard output");
     return 0;
 }

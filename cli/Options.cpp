@@ -17,9 +17,7 @@
 #include <vector>
 
 namespace dotforge::cli {
-namespace {
 
-// CLI11 does not wrap long descriptions itself; this keeps the help within 80 columns.
 std::string Wrapped(const std::string& text) {
     constexpr std::size_t kLine = 46;
     std::string out;
@@ -39,6 +37,8 @@ std::string Wrapped(const std::string& text) {
     }
     return out;
 }
+
+namespace {
 
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
@@ -182,7 +182,8 @@ void AddPictureOptions(CLI::App& command, TPictureOptions& pictures, bool depthR
         Wrapped("Depth picture (.bmp, .jpg, .jpeg, .png): lighter is nearer, black is the far "
                 "plane"));
     depth->type_name("DEPTH")->check(FileNamed());
-    if (depthRequired) depth->required();
+    AddSceneOptions(command, pictures.scene, depth);
+    if (depthRequired) RequireDepthSource(command, &pictures.depth, pictures.scene);
     command
         .add_option("-t,--texture", pictures.texture,
                     Wrapped("Texture picture for textured, colour picture for colored-dot "

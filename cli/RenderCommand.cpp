@@ -2,6 +2,7 @@
 
 #include "cli/CliErrors.h"
 #include "cli/Commands.h"
+#include "cli/DepthSource.h"
 #include "cli/PictureIo.h"
 #include "cli/ProgressBar.h"
 
@@ -43,7 +44,7 @@ void Generate(TStereogram& engine, bool quiet) {
 int RunRender(const TRenderOptions& options, const TSettingValues& settings) {
     const TPictureFormat format = OutputFormat(options);
     TStereogram engine;
-    LoadPictures(engine, options.pictures);
+    LoadDepthAndTexture(engine, options.pictures, settings);
     ApplySettings(engine, settings);
     engine.SetFixedSeed(options.seed);
     Generate(engine, options.quiet);
