@@ -11,7 +11,7 @@ namespace dotforge::cli {
 namespace {
 
 // A million triangles load in about a second; a reader still busy after this has hung.
-constexpr std::chrono::seconds kModelTimeLimit{60};
+constexpr std::chrono::seconds kModelTimeLimit{30};
 
 std::string JsonString(const std::string& text) {
     std::string out = "\"";

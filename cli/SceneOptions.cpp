@@ -173,7 +173,7 @@ void RequireDepthSource(CLI::App& command, const std::string* depthPicture,
                         const TSceneOptions& scene) {
     command.final_callback([&command, depthPicture, &scene] {
         if ((depthPicture == nullptr || depthPicture->empty()) && !scene.Given())
-            throw CLI::RequiredError(command.get_name() + " needs " +
+            throw CLI::RequiredError(command.get_name() + ": " +
                                      (depthPicture != nullptr ? "-d DEPTH, " : "") +
                                      "--model FILE or --text WORDS");
     });

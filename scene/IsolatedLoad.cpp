@@ -11,13 +11,34 @@
 #include <new>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace dotforge::scene {
 namespace {
 
+// assimp asks for gigabytes at once on some broken files; within this it gets an allocation
+// failure, which it reports as an error, instead of the machine's memory. Address sanitizer
+// reserves terabytes of address space up front, so it runs without the limit.
+#if defined(__SANITIZE_ADDRESS__)
+#define DOTFORGE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOTFORGE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+void LimitMemory() {
+#ifndef DOTFORGE_ADDRESS_SANITIZER
+    constexpr rlim_t kAddressSpace = rlim_t{8} << 30;
+    const rlimit limit{kAddressSpace, kAddressSpace};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
 [[noreturn]] void RunChild(const std::filesystem::path& path, int out) {
+    LimitMemory();
     TWireWriter writer(out);
     try {
         writer.Model(LoadModelFile(path));
