@@ -28,9 +28,10 @@ std::vector<std::u32string> DecodeLines(const std::string& text) {
             c = (c << 6) | (next & 0x3F);
         }
         i += extra + 1;
+        // Tabs and other control characters would draw as the font's missing-glyph box.
         if (c == U'\n')
             lines.emplace_back();
-        else
+        else if (c >= 0x20 && c != 0x7F)
             lines.back() += c;
     }
     return lines;

@@ -20,12 +20,13 @@ inline constexpr double kMaxFov = 170;
 // bounding sphere: yaw about the vertical axis, then pitch about the horizontal axis, then roll
 // about the viewing axis, each counter-clockwise seen from the positive end of its axis.
 struct TModelView {
-    std::optional<TUpAxis> up; // empty: the model's natural up axis
-    double yaw = 0;            // degrees
+    std::optional<TUpAxis> up = std::nullopt; // empty: the model's natural up axis
+    double yaw = 0;                           // degrees
     double pitch = 0;
     double roll = 0;
     double fill = kDefaultFill; // the sphere's diameter over the picture's smaller side, (0, 2]
-    std::optional<double> fovDegrees; // vertical field of view, 1..170; empty: orthographic
+    std::optional<double> fovDegrees =
+        std::nullopt; // vertical field of view, 1..170; empty: orthographic
 };
 
 struct TDepthStyle {
