@@ -41,7 +41,7 @@ void DepthSizeFor(const TSettingValues& settings, int& width, int& height) {
 }
 
 TPicture MakeDepthPicture(const TSceneOptions& scene, int width, int height, TMadeDepth& made) {
-    made = {true, !scene.text.empty(), width, height, {}};
+    made = {true, scene.textGiven, width, height, {}};
     if (made.fromText) {
         scene::TTextDepth text =
             scene::TextDepthPicture(scene.text, width, height, scene.textStyle);

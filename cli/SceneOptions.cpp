@@ -100,7 +100,11 @@ void AddSources(CLI::App& command, TSceneOptions& scene, CLI::Option* depthPictu
         [](std::string& name) { return name.empty() ? std::string("the file name is empty") : ""; },
         ""));
     CLI::Option* text = command.add_option_function<std::string>(
-        "--text", [&scene](const std::string& words) { scene.text = WithLineBreaks(words); },
+        "--text",
+        [&scene](const std::string& words) {
+            scene.text = WithLineBreaks(words);
+            scene.textGiven = true;
+        },
         Wrapped("Text to make the depth picture from; \\n breaks the line"));
     text->type_name("WORDS")->group(kGroup);
     model->excludes(text);

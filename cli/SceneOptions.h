@@ -12,16 +12,16 @@ class Option;
 
 namespace dotforge::cli {
 
-// A depth picture made from a model or a text instead of read from a file. Empty model and text
-// mean neither was given.
+// A depth picture made from a model or a text instead of read from a file.
 struct TSceneOptions {
     std::string model;
-    std::string text; // line breaks already turned from "\n" into line feeds
+    std::string text;       // line breaks already turned from "\n" into line feeds
+    bool textGiven = false; // an empty --text is a text, refused as such
     scene::TModelView view;
     scene::TDepthStyle style;
     scene::TTextStyle textStyle;
 
-    bool Given() const { return !model.empty() || !text.empty(); }
+    bool Given() const { return !model.empty() || textGiven; }
 };
 
 // --model, --text and the camera and text options. Where the command also reads a depth picture,
