@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -69,6 +70,9 @@ class TPipe {
   public:
     TPipe() {
         if (pipe(ends_) != 0) throw ESceneError("cannot start the model reader: no pipe");
+        // A large model is tens of megabytes; the default 64 KB pipe makes that thousands of
+        // turns between the two processes. Where the system refuses, the default still works.
+        fcntl(ends_[1], F_SETPIPE_SZ, 1 << 20);
     }
     ~TPipe() {
         CloseRead();

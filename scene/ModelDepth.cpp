@@ -1,5 +1,6 @@
 #include "scene/ModelDepth.h"
 
+#include "BigAllocator.h"
 #include "Camera.h"
 #include "DepthMapping.h"
 #include "Rasteriser.h"
@@ -44,7 +45,7 @@ TBitmap ModelDepthPicture(const TModel& model, int width, int height, const TMod
     const TSphere sphere = BoundingSphere(model.mesh.vertices);
     CheckExtent(sphere);
     const TCamera camera(sphere, view.up.value_or(model.up), view, width, height);
-    std::vector<TProjected> projected;
+    std::vector<TProjected, TBigAllocator<TProjected>> projected;
     projected.reserve(model.mesh.vertices.size());
     for (const TVec3f v : model.mesh.vertices)
         projected.push_back(camera.Project(v));

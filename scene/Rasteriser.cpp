@@ -20,7 +20,7 @@
 namespace dotforge::scene {
 namespace {
 
-constexpr std::int64_t kSubSample = 256;
+constexpr std::int64_t kSubSample = 256; // 1 << 8
 
 struct TFixedVertex {
     std::int64_t x;
@@ -75,15 +75,9 @@ bool SetUpTriangle(const std::array<TFixedVertex, 3>& v, int gridWidth, int grid
     if (area == 0) return false;
     const auto [minX, maxX] = std::minmax({v[0].x, v[1].x, v[2].x});
     const auto [minY, maxY] = std::minmax({v[0].y, v[1].y, v[2].y});
-    // Samples whose centres lie within [min, max]: centre i*256+128 >= min.
-    auto firstAtOrAbove = [](std::int64_t f) {
-        return static_cast<std::int64_t>(
-            std::floor((f - kSubSample / 2 + kSubSample - 1) / static_cast<double>(kSubSample)));
-    };
-    auto lastAtOrBelow = [](std::int64_t f) {
-        return static_cast<std::int64_t>(
-            std::floor((f - kSubSample / 2) / static_cast<double>(kSubSample)));
-    };
+    // Samples whose centres (i * 256 + 128) lie within [min, max]; >> floors (C++20).
+    auto firstAtOrAbove = [](std::int64_t f) { return (f - kSubSample / 2 + kSubSample - 1) >> 8; };
+    auto lastAtOrBelow = [](std::int64_t f) { return (f - kSubSample / 2) >> 8; };
     t.left = static_cast<int>(std::max<std::int64_t>(0, firstAtOrAbove(minX)));
     t.top = static_cast<int>(std::max<std::int64_t>(0, firstAtOrAbove(minY)));
     t.right = static_cast<int>(std::min<std::int64_t>(gridWidth - 1, lastAtOrBelow(maxX)));
@@ -115,20 +109,23 @@ void TestAndWrite(float& stored, double key) {
     if (k < stored) stored = k;
 }
 
+// The edge values in locals of their own, so that they stay in registers in the inner loop.
 void WalkBox(const TTriangleSetup& t, TDepthSamples& grid) {
-    std::array<std::int64_t, 3> rowStart{t.edges[0].atOrigin, t.edges[1].atOrigin,
-                                         t.edges[2].atOrigin};
+    std::int64_t row0 = t.edges[0].atOrigin, row1 = t.edges[1].atOrigin, row2 = t.edges[2].atOrigin;
     for (int y = t.top; y <= t.bottom; ++y) {
-        std::array<std::int64_t, 3> e = rowStart;
+        std::int64_t e0 = row0, e1 = row1, e2 = row2;
         float* row = grid.keys.data() + static_cast<std::size_t>(y) * grid.width;
         const double rowKey = t.key0 + t.keyPerY * (y - t.top);
-        for (int x = t.left; x <= t.right; ++x) {
-            if ((e[0] | e[1] | e[2]) >= 0) TestAndWrite(row[x], rowKey + t.keyPerX * (x - t.left));
-            for (int i = 0; i < 3; ++i)
-                e[i] += t.edges[i].stepX;
+        double step = 0;
+        for (int x = t.left; x <= t.right; ++x, step += 1) {
+            if ((e0 | e1 | e2) >= 0) TestAndWrite(row[x], rowKey + t.keyPerX * step);
+            e0 += t.edges[0].stepX;
+            e1 += t.edges[1].stepX;
+            e2 += t.edges[2].stepX;
         }
-        for (int i = 0; i < 3; ++i)
-            rowStart[i] += t.edges[i].stepY;
+        row0 += t.edges[0].stepY;
+        row1 += t.edges[1].stepY;
+        row2 += t.edges[2].stepY;
     }
 }
 
@@ -139,13 +136,13 @@ TDepthSamples Rasterise(std::span<const TProjected> vertices,
                         int pixelHeight, int supersample) {
     TDepthSamples grid{pixelWidth * supersample, pixelHeight * supersample, supersample, {}};
     grid.keys.assign(static_cast<std::size_t>(grid.width) * grid.height, TDepthSamples::kEmpty);
-    std::vector<TFixedVertex> fixed(vertices.size());
-    std::transform(vertices.begin(), vertices.end(), fixed.begin(),
-                   [supersample](const TProjected& p) { return ToFixed(p, supersample); });
     TTriangleSetup setup{};
+    // Snapped per triangle rather than in a pass of their own: a vertex array as large again
+    // would cost more to fill than snapping shared vertices more than once.
     for (const auto& triangle : triangles) {
-        const std::array<TFixedVertex, 3> v{fixed[triangle[0]], fixed[triangle[1]],
-                                            fixed[triangle[2]]};
+        const std::array<TFixedVertex, 3> v{ToFixed(vertices[triangle[0]], supersample),
+                                            ToFixed(vertices[triangle[1]], supersample),
+                                            ToFixed(vertices[triangle[2]], supersample)};
         if (SetUpTriangle(v, grid.width, grid.height, setup)) WalkBox(setup, grid);
     }
     return grid;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BigAllocator.h"
 #include "Camera.h"
 
 #include <array>
@@ -16,7 +17,7 @@ struct TDepthSamples {
     int width = 0; // in samples
     int height = 0;
     int supersample = 1;
-    std::vector<float> keys;
+    std::vector<float, TBigAllocator<float>> keys;
 
     bool Covered(float key) const { return key != kEmpty; }
     static constexpr float kEmpty = std::numeric_limits<float>::max();
