@@ -4,13 +4,14 @@
 
 namespace dotforge::cli {
 
-void SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
-                 const TSettingValues& settings, const TPrintOptions& print) {
+TMadeDepth SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
+                       const TSettingValues& settings, const TPrintOptions& print) {
     CheckPrintOptions(settings, print);
     if (settings.Paper || settings.Large.value_or(false)) engine.SetSizeLimit(TSizeLimit::slLarge);
-    LoadPictures(engine, pictures);
+    const TMadeDepth made = LoadDepthAndTexture(engine, pictures, settings);
     ApplySettings(engine, settings);
     FitPictures(engine, print);
+    return made;
 }
 
 } // namespace dotforge::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DepthSource.h"
 #include "Options.h"
 #include "PrintOptions.h"
 #include "engine/Stereogram.h"
@@ -9,7 +10,8 @@ namespace dotforge::cli {
 // Pictures and settings into the engine, in the order that gives both commands the same
 // geometry: the size limit first (so that a large depth picture may grow the output), the
 // pictures, the settings, then the pictures fitted to the result.
-void SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
-                 const TSettingValues& settings, const TPrintOptions& print);
+// Returns what was made in place of a depth picture file, if anything.
+TMadeDepth SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
+                       const TSettingValues& settings, const TPrintOptions& print);
 
 } // namespace dotforge::cli

@@ -1,6 +1,7 @@
 // dotforge-cli geometry: what the engine derives from the pictures and settings, without a run.
 
 #include "Commands.h"
+#include "DepthSource.h"
 #include "EngineSetup.h"
 #include "GeometryJson.h"
 #include "PictureIo.h"
@@ -13,10 +14,10 @@ namespace dotforge::cli {
 int RunGeometry(const TPictureOptions& pictures, const TSettingValues& settings,
                 const TPrintOptions& print) {
     TStereogram engine;
-    SetUpEngine(engine, pictures, settings, print);
+    const TMadeDepth made = SetUpEngine(engine, pictures, settings, print);
     // Raises what a run would raise where the settings give no geometry.
     engine.CheckedGeometry();
-    std::cout << GeometryJson(engine, print) << std::flush;
+    std::cout << WithMadeDepth(GeometryJson(engine, print), made) << std::flush;
     if (!std::cout) throw std::runtime_error("cannot write to standard output");
     return 0;
 }

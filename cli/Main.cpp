@@ -3,6 +3,7 @@
 
 #include "CliErrors.h"
 #include "Commands.h"
+#include "DepthCommand.h"
 #include "Options.h"
 
 #include <CLI/CLI.hpp>
@@ -17,9 +18,11 @@ using namespace dotforge::cli;
 constexpr const char* kProgram = "dotforge-cli";
 
 constexpr const char* kUsage =
-    "usage: dotforge-cli render -d DEPTH [-t TEXTURE] -o OUTPUT [settings] [--seed N] "
-    "[--quality Q] [--quiet]\n"
-    "       dotforge-cli geometry [-d DEPTH] [-t TEXTURE] [settings]\n"
+    "usage: dotforge-cli render (-d DEPTH | --model FILE | --text WORDS) [-t TEXTURE] -o OUTPUT "
+    "[settings] [--seed N] [--quality Q] [--quiet]\n"
+    "       dotforge-cli geometry [-d DEPTH | --model FILE | --text WORDS] [-t TEXTURE] "
+    "[settings]\n"
+    "       dotforge-cli depth (--model FILE | --text WORDS) -o DEPTH [--width W] [--height H]\n"
     "Run 'dotforge-cli --help' for the settings with their units and ranges.\n";
 
 constexpr const char* kFooter =
@@ -31,6 +34,8 @@ constexpr const char* kFooter =
     "  dotforge-cli render --kind textured --oversampling 4 \\\n"
     "      -d samples/torus.png -t samples/stone.png -o torus.png\n"
     "  dotforge-cli geometry --dpi 100 --max-depth 10\n"
+    "  dotforge-cli render --model samples/trefoil.obj --yaw 20 -o trefoil.png\n"
+    "  dotforge-cli depth --text 'HELLO\\nWORLD' --profile round -o hello-depth.png\n"
     "\n"
     "Exit status: 0 done, 1 the run failed, 2 the command line is wrong.";
 
@@ -44,6 +49,8 @@ struct TCommandLine {
     TPictureOptions geometryPictures;
     CLI::App* renderCommand = nullptr;
     CLI::App* geometryCommand = nullptr;
+    TDepthOptions depth;
+    CLI::App* depthCommand = nullptr;
 
     TCommandLine() {
         app.require_subcommand(1);
@@ -61,11 +68,13 @@ struct TCommandLine {
             "geometry", "Print the settings and the viewing geometry derived from them as JSON");
         geometryCommand->fallthrough();
         AddPictureOptions(*geometryCommand, geometryPictures, false);
+        depthCommand = AddDepthCommand(app, depth);
         app.footer(kFooter);
     }
 
     int Run() {
         if (renderCommand->parsed()) return RunRender(render, settings, print);
+        if (depthCommand->parsed()) return RunDepth(depth, settings);
         return RunGeometry(geometryPictures, settings, print);
     }
 };

@@ -17,7 +17,6 @@
 #include <vector>
 
 namespace dotforge::cli {
-namespace {} // namespace
 
 std::string Wrapped(const std::string& text) {
     constexpr std::size_t kLine = 46;
@@ -185,7 +184,8 @@ void AddPictureOptions(CLI::App& command, TPictureOptions& pictures, bool depthR
         Wrapped("Depth picture (.bmp, .jpg, .jpeg, .png): lighter is nearer, black is the far "
                 "plane"));
     depth->type_name("DEPTH")->check(FileNamed());
-    if (depthRequired) depth->required();
+    AddSceneOptions(command, pictures.scene, depth);
+    if (depthRequired) RequireDepthSource(command, &pictures.depth, pictures.scene);
     command
         .add_option("-t,--texture", pictures.texture,
                     Wrapped("Texture picture for textured, colour picture for colored-dot "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SceneOptions.h"
 #include "engine/SettingRules.h"
 
 #include <cstdint>
@@ -12,10 +13,14 @@ class App;
 
 namespace dotforge::cli {
 
+// CLI11 does not wrap long descriptions itself; this keeps the help within 80 columns.
+std::string Wrapped(const std::string& text);
+
 // Empty means not given: an empty file name is refused as the command line is read.
 struct TPictureOptions {
     std::string depth;
     std::string texture;
+    TSceneOptions scene; // in place of depth
 };
 
 struct TRenderOptions {

@@ -82,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ErrorPaths,
     ::testing::Values(
         TErrorCase{"NoCommand", {}, kUsage, "subcommand"},
-        TErrorCase{"DepthNotGiven", {"render", "-o", "{out}"}, kUsage, "--depth is required"},
+        TErrorCase{"DepthNotGiven",
+                   {"render", "-o", "{out}"},
+                   kUsage,
+                   "-d DEPTH, --model FILE or --text WORDS is required"},
         TErrorCase{"DepthNameEmpty", {"render", "-d", "", "-o", "{out}"}, kUsage, "--depth"},
         TErrorCase{"TextureNameEmpty",
                    {"geometry", "-d", "{samples}/pyramid.png", "-t", ""},

@@ -1,0 +1,66 @@
+// dotforge-cli depth: a model or a text to a depth picture file, the same picture render --model
+// and render --text hand the engine.
+
+#include "DepthCommand.h"
+
+#include "CliErrors.h"
+#include "DepthSource.h"
+#include "Options.h"
+#include "PictureIo.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+
+namespace dotforge::cli {
+
+CLI::App* AddDepthCommand(CLI::App& app, TDepthOptions& options) {
+    CLI::App* depth = app.add_subcommand(
+        "depth", "Write the depth picture of a 3D model or a text (size from --width, --height)");
+    depth->fallthrough();
+    AddSceneOptions(*depth, options.scene, nullptr);
+    RequireDepthSource(*depth, nullptr, options.scene);
+    depth
+        ->add_option("-o,--output", options.output,
+                     Wrapped("Depth picture file; .bmp, .jpg/.jpeg or .png. An existing file is "
+                             "replaced only by a complete picture"))
+        ->type_name("DEPTH")
+        ->required();
+    depth
+        ->add_option_function<std::string>(
+            "--quality",
+            [&options](const std::string& text) {
+                int value = 0;
+                const auto [end, error] =
+                    std::from_chars(text.data(), text.data() + text.size(), value);
+                if (error != std::errc{} || end != text.data() + text.size() || value < 1 ||
+                    value > 100)
+                    throw CLI::ValidationError("--quality", "'" + text + "' is not from 1 to 100");
+                options.quality = value;
+            },
+            "JPEG quality, 1..100 (default 80)")
+        ->type_name("Q");
+    return depth;
+}
+
+int RunDepth(const TDepthOptions& options, const TSettingValues& settings) {
+    const std::optional<TPictureFormat> format = PictureFormatOf(options.output);
+    if (!format)
+        throw EUsageError("'" + options.output +
+                          "': the output name must end in .bmp, .jpg, .jpeg or .png");
+    if (options.quality && *format != TPictureFormat::Jpeg)
+        throw EUsageError("--quality applies to .jpg and .jpeg output only");
+    int width = 0;
+    int height = 0;
+    DepthSizeFor(settings, width, height);
+    TMadeDepth made;
+    const TPicture depth = MakeDepthPicture(options.scene, width, height, made);
+    // The depth picture prints at the size the stereogram made from it would.
+    TStereogram probe;
+    ApplySettings(probe, settings);
+    SavePicture(*depth.Bitmap(), options.output, *format,
+                options.quality.value_or(kDefaultJpegQuality), TPhysicalSize{probe.DPI()});
+    return 0;
+}
+
+} // namespace dotforge::cli

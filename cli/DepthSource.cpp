@@ -1,0 +1,81 @@
+#include "DepthSource.h"
+
+#include "PictureIo.h"
+#include "scene/ModelFile.h"
+#include "scene/SceneErrors.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace dotforge::cli {
+namespace {
+
+// A million triangles load in about a second; a reader still busy after this has hung.
+constexpr std::chrono::seconds kModelTimeLimit{30};
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            constexpr const char* kHex = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[(c >> 4) & 0xF];
+            out += kHex[c & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+void DepthSizeFor(const TSettingValues& settings, int& width, int& height) {
+    TStereogram probe;
+    ApplySettings(probe, settings);
+    width = probe.Width();
+    height = probe.Height();
+}
+
+TPicture MakeDepthPicture(const TSceneOptions& scene, int width, int height, TMadeDepth& made) {
+    made = {true, scene.textGiven, width, height, {}};
+    if (made.fromText) {
+        scene::TTextDepth text =
+            scene::TextDepthPicture(scene.text, width, height, scene.textStyle);
+        made.font = text.font;
+        return TPicture(std::move(text.picture));
+    }
+    const scene::TModel model = scene::LoadModelFileIsolated(scene.model, kModelTimeLimit);
+    return TPicture(scene::ModelDepthPicture(model, width, height, scene.view, scene.style));
+}
+
+TMadeDepth LoadDepthAndTexture(TStereogram& engine, const TPictureOptions& pictures,
+                               const TSettingValues& settings) {
+    if (!pictures.scene.Given()) {
+        LoadPictures(engine, pictures);
+        return {};
+    }
+    TMadeDepth made;
+    int width = 0;
+    int height = 0;
+    DepthSizeFor(settings, width, height);
+    engine.SetDepthMap(MakeDepthPicture(pictures.scene, width, height, made));
+    LoadPictures(engine, {.depth = {}, .texture = pictures.texture, .scene = {}});
+    return made;
+}
+
+std::string WithMadeDepth(std::string json, const TMadeDepth& made) {
+    if (!made.made) return json;
+    const std::size_t close = json.rfind("\n}");
+    if (close == std::string::npos) return json;
+    std::string keys = ",\n  \"DepthSource\": " + JsonString(made.fromText ? "text" : "model") +
+                       ",\n  \"DepthWidth\": " + std::to_string(made.width) +
+                       ",\n  \"DepthHeight\": " + std::to_string(made.height);
+    if (made.fromText) keys += ",\n  \"Font\": " + JsonString(made.font);
+    return json.insert(close, keys);
+}
+
+} // namespace dotforge::cli

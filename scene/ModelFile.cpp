@@ -1,0 +1,30 @@
+#include "scene/ModelFile.h"
+
+#include "AssimpScene.h"
+#include "MeshChecks.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace dotforge::scene {
+
+TUpAxis NaturalUpAxis(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".stl" || extension == ".3mf" ? TUpAxis::Z : TUpAxis::Y;
+}
+
+TModel LoadModelFile(const std::filesystem::path& path) {
+    TModel model{ImportModelFile(path), NaturalUpAxis(path)};
+    CheckMesh(model.mesh, path.string());
+    return model;
+}
+
+TModel LoadModelBytes(std::span<const std::byte> bytes, const std::string& hint) {
+    TModel model{ImportModelBytes(bytes, hint), NaturalUpAxis("model." + hint)};
+    CheckMesh(model.mesh, "(in memory)");
+    return model;
+}
+
+} // namespace dotforge::scene

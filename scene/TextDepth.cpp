@@ -1,0 +1,59 @@
+#include "scene/TextDepth.h"
+
+#include "FontMatch.h"
+#include "GlyphRaster.h"
+#include "TextRelief.h"
+#include "scene/SceneErrors.h"
+
+#include <stdexcept>
+
+namespace dotforge::scene {
+namespace {
+
+// Lines of code points; throws ESceneError for bytes that are not UTF-8.
+std::vector<std::u32string> DecodeLines(const std::string& text) {
+    std::vector<std::u32string> lines(1);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80       ? 0
+                          : lead >> 5 == 6  ? 1
+                          : lead >> 4 == 14 ? 2
+                          : lead >> 3 == 30 ? 3
+                                            : -1;
+        if (extra < 0 || i + extra >= text.size()) throw ESceneError("the text is not valid UTF-8");
+        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next >> 6 != 2) throw ESceneError("the text is not valid UTF-8");
+            c = (c << 6) | (next & 0x3F);
+        }
+        i += extra + 1;
+        // Tabs and other control characters would draw as the font's missing-glyph box.
+        if (c == U'\n')
+            lines.emplace_back();
+        else if (c >= 0x20 && c != 0x7F)
+            lines.back() += c;
+    }
+    return lines;
+}
+
+} // namespace
+
+TTextDepth TextDepthPicture(const std::string& text, int width, int height,
+                            const TTextStyle& style) {
+    if (width < 1 || height < 1) throw std::invalid_argument("the picture has no pixels");
+    if (style.base < 0 || style.base > 255) throw std::invalid_argument("base is not 0..255");
+    if (!(style.fill > 0 && style.fill <= kMaxFill))
+        throw std::invalid_argument("fill is not in (0, 2]");
+    if (text.empty()) throw ESceneError("the text is empty");
+    const std::vector<std::u32string> lines = DecodeLines(text);
+    const TFontFile font = MatchFont(style.fontPattern);
+    const TCoverage coverage = DrawLines(font, lines, width, height, style.fill);
+    return {ReliefPicture(coverage, style.profile, style.base), font.name};
+}
+
+std::string MatchedFontName(const std::string& fontPattern) {
+    return MatchFont(fontPattern).name;
+}
+
+} // namespace dotforge::scene

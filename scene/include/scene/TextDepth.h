@@ -1,0 +1,38 @@
+#pragma once
+
+#include "pixelbuffer/Bitmap.h"
+#include "scene/ModelDepth.h"
+
+#include <string>
+
+namespace dotforge::scene {
+
+// A fontconfig pattern the install script's fonts-dejavu-core always satisfies.
+inline constexpr const char* kDefaultFontPattern = "DejaVu Sans:bold";
+
+// flat: letters at 255 on 0. round: letters rise from the base at their edges to 255 along their
+// middle, by distance to the edge, like a rounded relief.
+enum class TTextProfile : std::uint8_t { Flat, Round };
+
+struct TTextStyle {
+    std::string fontPattern = kDefaultFontPattern;
+    TTextProfile profile = TTextProfile::Flat;
+    double fill = kDefaultFill; // the lines' ink box over the picture, in each direction
+    int base = kDefaultBase;
+};
+
+struct TTextDepth {
+    TBitmap picture;  // grey pf24bit
+    std::string font; // the font fontconfig chose: "DejaVu Sans Bold (/usr/share/...)"
+};
+
+// Text in UTF-8; a line feed breaks the line. Edges are anti-aliased by the glyphs' exact
+// coverage. Throws ESceneError for text that is empty, not UTF-8 or gives no ink, and for a font
+// pattern that cannot be parsed, matched or loaded.
+TTextDepth TextDepthPicture(const std::string& text, int width, int height,
+                            const TTextStyle& style);
+
+// Which font the pattern gives, as TTextDepth::font names it, without drawing anything.
+std::string MatchedFontName(const std::string& fontPattern);
+
+} // namespace dotforge::scene

@@ -1,0 +1,193 @@
+// Every promised format through the real importer, from files the tests write, and the ways a
+// model file can be refused.
+
+#include "ModelFixtures.h"
+
+#include "scene/ModelFile.h"
+#include "scene/SceneErrors.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+namespace dotforge::scenetest {
+namespace {
+
+using scene::ESceneError;
+using scene::TModel;
+using scene::TUpAxis;
+using ::testing::HasSubstr;
+
+struct TFormatCase {
+    const char* format; // the fixture writer's name
+    const char* extension;
+    TUpAxis naturalUp;
+};
+
+void PrintTo(const TFormatCase& c, std::ostream* os) {
+    *os << c.format;
+}
+
+struct TExtent {
+    std::array<float, 3> low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::max()};
+    std::array<float, 3> high{-low[0], -low[1], -low[2]};
+};
+
+TExtent ExtentOf(const TModel& model) {
+    TExtent e;
+    for (const auto& v : model.mesh.vertices) {
+        const float c[3] = {v.x, v.y, v.z};
+        for (int k = 0; k < 3; ++k) {
+            e.low[k] = std::min(e.low[k], c[k]);
+            e.high[k] = std::max(e.high[k], c[k]);
+        }
+    }
+    return e;
+}
+
+class EveryFormat : public ::testing::TestWithParam<TFormatCase> {};
+
+// A box of three different sides shows whether any axis was swapped, scaled or dropped.
+TEST_P(EveryFormat, LoadsTheBoxItWasGiven) {
+    const TFormatCase& c = GetParam();
+    TScratch dir;
+    const auto path = dir / (std::string("box.") + c.extension);
+    WriteBytes(path, ModelFileBytes(Box(1, 2, 3), c.format));
+
+    const TModel model = scene::LoadModelFile(path);
+    EXPECT_EQ(model.mesh.triangles.size(), 12U);
+    EXPECT_EQ(model.up, c.naturalUp);
+    const TExtent e = ExtentOf(model);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(e.low[k], -(k + 1.0F)) << "axis " << k;
+        EXPECT_FLOAT_EQ(e.high[k], k + 1.0F) << "axis " << k;
+    }
+    for (const auto& t : model.mesh.triangles)
+        for (const auto i : t)
+            ASSERT_LT(i, model.mesh.vertices.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, EveryFormat,
+    ::testing::Values(TFormatCase{"obj", "obj", TUpAxis::Y}, TFormatCase{"stl", "stl", TUpAxis::Z},
+                      TFormatCase{"stlb", "stl", TUpAxis::Z}, TFormatCase{"ply", "ply", TUpAxis::Y},
+                      TFormatCase{"off", "off", TUpAxis::Y},
+                      TFormatCase{"gltf", "gltf", TUpAxis::Y},
+                      TFormatCase{"glb", "glb", TUpAxis::Y}, TFormatCase{"dae", "dae", TUpAxis::Y},
+                      TFormatCase{"3mf", "3mf", TUpAxis::Z}),
+    [](const auto& info) { return std::string(info.param.format); });
+
+// Two nodes place one mesh twice: both copies, each moved by its own node.
+TEST(ModelFile, AppliesEveryNodeTransform) {
+    TScratch dir;
+    const std::string box = ModelFileBytes(Box(1, 1, 1), "gltf");
+    std::string twice = box;
+    twice.replace(twice.find(R"("nodes":[0])"), 11, R"("nodes":[0,1])");
+    twice.replace(twice.find(R"("nodes":[{"mesh":0}])"), 20,
+                  R"("nodes":[{"mesh":0,"translation":[10,0,0]},{"mesh":0,"scale":[1,1,5]}])");
+    WriteBytes(dir / "twice.gltf", twice);
+    const TModel model = scene::LoadModelFile(dir / "twice.gltf");
+    EXPECT_EQ(model.mesh.triangles.size(), 24U);
+    const TExtent e = ExtentOf(model);
+    EXPECT_FLOAT_EQ(e.low[0], -1);
+    EXPECT_FLOAT_EQ(e.high[0], 11);
+    EXPECT_FLOAT_EQ(e.low[2], -5);
+    EXPECT_FLOAT_EQ(e.high[2], 5);
+}
+
+struct TRefusalCase {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    const char* message; // part of what the error says
+};
+
+void PrintTo(const TRefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string NanStl() {
+    TFixtureMesh mesh = Box(1, 1, 1);
+    mesh.vertices[3][1] = std::numeric_limits<float>::quiet_NaN();
+    return ModelFileBytes(mesh, "stlb");
+}
+
+class ModelRefusal : public ::testing::TestWithParam<TRefusalCase> {};
+
+TEST_P(ModelRefusal, SaysWhatIsWrong) {
+    const TRefusalCase& c = GetParam();
+    TScratch dir;
+    WriteBytes(dir / c.file, c.bytes);
+    try {
+        scene::LoadModelFile(dir / c.file);
+        FAIL() << "loaded";
+    } catch (const ESceneError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(c.message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ModelRefusal,
+    ::testing::Values(
+        TRefusalCase{"NotAModel", "junk.obj", "this is no model\n", "cannot read model "},
+        TRefusalCase{"Missing", "", "", "cannot read model "},
+        TRefusalCase{"OnlyPoints", "points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\np 1 2 3\n",
+                     "cannot read model"},
+        TRefusalCase{"OnlyLines", "lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\n",
+                     "cannot read model"},
+        TRefusalCase{"NotFinite", "nan.stl", NanStl(), "not finite"},
+        TRefusalCase{"IndexPastTheVertices", "bad.obj",
+                     "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\nf 1 2 3\n", "out of range"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModelFile, MessageNamesTheFileAndTheLibrarysReason) {
+    TScratch dir;
+    WriteBytes(dir / "short.stl", "solid");
+    try {
+        scene::LoadModelFile(dir / "short.stl");
+        FAIL() << "loaded";
+    } catch (const ESceneError& error) {
+        const std::string prefix = "cannot read model " + (dir / "short.stl").string() + ": ";
+        EXPECT_THAT(error.what(), ::testing::StartsWith(prefix));
+        EXPECT_GT(std::string(error.what()).size(), prefix.size());
+    }
+}
+
+TEST(IsolatedLoad, GivesWhatTheLoaderGives) {
+    TScratch dir;
+    WriteBytes(dir / "sphere.glb", ModelFileBytes(Sphere(2, 8, 12), "glb"));
+    const TModel direct = scene::LoadModelFile(dir / "sphere.glb");
+    const TModel isolated =
+        scene::LoadModelFileIsolated(dir / "sphere.glb", std::chrono::seconds(30));
+    EXPECT_EQ(isolated.up, direct.up);
+    EXPECT_EQ(isolated.mesh.triangles, direct.mesh.triangles);
+    ASSERT_EQ(isolated.mesh.vertices.size(), direct.mesh.vertices.size());
+    for (std::size_t i = 0; i < direct.mesh.vertices.size(); ++i) {
+        EXPECT_EQ(isolated.mesh.vertices[i].x, direct.mesh.vertices[i].x);
+        EXPECT_EQ(isolated.mesh.vertices[i].y, direct.mesh.vertices[i].y);
+        EXPECT_EQ(isolated.mesh.vertices[i].z, direct.mesh.vertices[i].z);
+    }
+}
+
+TEST(IsolatedLoad, PassesTheLoadersOwnErrorOn) {
+    TScratch dir;
+    WriteBytes(dir / "nan.stl", NanStl());
+    EXPECT_THAT([&] { scene::LoadModelFileIsolated(dir / "nan.stl", std::chrono::seconds(30)); },
+                ::testing::ThrowsMessage<ESceneError>(HasSubstr("not finite")));
+}
+
+// The same child that a hung library would be: still reading when the time is up.
+TEST(IsolatedLoad, StopsAReaderThatTakesTooLong) {
+    TScratch dir;
+    WriteBytes(dir / "large.obj", ModelFileBytes(Sphere(1, 300, 300), "obj"));
+    EXPECT_THAT(
+        [&] { scene::LoadModelFileIsolated(dir / "large.obj", std::chrono::milliseconds(1)); },
+        ::testing::ThrowsMessage<ESceneError>(HasSubstr("took too long")));
+}
+
+} // namespace
+} // namespace dotforge::scenetest
