@@ -38,7 +38,11 @@ void TFastDIBVesk::SetSize(int width, int height) {
     const bool fits = width > 0 && height > 0 &&
                       stride <= std::numeric_limits<std::int32_t>::max() &&
                       bytes <= kMaxBitmapBytes;
-    if (fits) section_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+    if (fits) {
+        const auto size = static_cast<std::size_t>(bytes);
+        section_ = std::unique_ptr<std::uint8_t[], TSectionDeleter>(
+            TBigAllocator<std::uint8_t>::TryAllocate(size), TSectionDeleter{size});
+    }
     if (section_) {
         FillScanlines(section_.get());
     } else {

@@ -1,6 +1,6 @@
 #include "scene/ModelDepth.h"
 
-#include "BigAllocator.h"
+#include "pixelbuffer/BigAllocator.h"
 #include "Camera.h"
 #include "DepthMapping.h"
 #include "Rasteriser.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BigAllocator.h"
+#include "pixelbuffer/BigAllocator.h"
 #include "Camera.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pixelbuffer/BigAllocator.h"
 #include "pixelbuffer/DibColor.h"
 
 #include <cstddef>
@@ -66,7 +67,7 @@ class TBitmap {
     int height_ = 0;
     int stride_ = 0;
     TPixelFormat format_ = TPixelFormat::pf24bit;
-    std::vector<std::uint8_t> bits_;
+    std::vector<std::uint8_t, TBigAllocator<std::uint8_t>> bits_;
     std::vector<TDibColor> palette_;
 };
 

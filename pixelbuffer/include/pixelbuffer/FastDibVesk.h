@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pixelbuffer/BigAllocator.h"
 #include "pixelbuffer/Bitmap.h"
 #include "pixelbuffer/DibColor.h"
 
@@ -29,6 +30,14 @@ inline constexpr std::uint32_t BI_RGB = 0;
 
 // 24-bit pixel buffer with rows stored top-down and a table of row addresses, so that the row
 // renderers reach a pixel with one lookup and a three-byte access.
+// Gives back pixel memory of a given size to the allocator it came from.
+struct TSectionDeleter {
+    std::size_t bytes = 0;
+    void operator()(std::uint8_t* memory) const noexcept {
+        TBigAllocator<std::uint8_t>().deallocate(memory, bytes);
+    }
+};
+
 class TFastDIBVesk {
   public:
     struct THeader {
@@ -79,7 +88,7 @@ class TFastDIBVesk {
     std::uint8_t* bits_ = nullptr;
     std::vector<std::uint8_t*> scanlines_;
     // Stands in for the bitmap section: owns the pixel memory that bits_ points into.
-    std::unique_ptr<std::uint8_t[]> section_;
+    std::unique_ptr<std::uint8_t[], TSectionDeleter> section_;
 };
 
 } // namespace dotforge

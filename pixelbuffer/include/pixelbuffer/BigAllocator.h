@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace dotforge {
+
+// For pixel memory, rasters and vertex lists of many megabytes: on 2 MB pages, so that touching
+// them the first time costs a few page faults instead of thousands (each fault is dear on a
+// virtual machine; the kernel grants such pages where it is set to "madvise"). A poster's
+// buffers filled on 4 KB pages spent as long in page faults as in rendering.
+template <class T>
+struct TBigAllocator {
+    using value_type = T;
+    static constexpr std::size_t kPage = std::size_t{2} << 20;
+
+    TBigAllocator() = default;
+    template <class U>
+    explicit TBigAllocator(const TBigAllocator<U>&) {}
+
+    T* allocate(std::size_t count) {
+        T* memory = TryAllocate(count);
+        if (memory == nullptr) throw std::bad_alloc();
+        return memory;
+    }
+
+    // Nothing when the memory cannot be had; the contents are left as the system gives them.
+    static T* TryAllocate(std::size_t count) noexcept {
+        if (count > static_cast<std::size_t>(-1) / sizeof(T) - kPage) return nullptr;
+        const std::size_t bytes = count * sizeof(T);
+        if (bytes < kPage) return static_cast<T*>(::operator new(bytes, std::nothrow));
+        const std::size_t rounded = (bytes + kPage - 1) / kPage * kPage;
+        void* memory = std::aligned_alloc(kPage, rounded);
+        if (memory != nullptr) madvise(memory, rounded, MADV_HUGEPAGE);
+        return static_cast<T*>(memory);
+    }
+
+    void deallocate(T* memory, std::size_t count) {
+        if (count * sizeof(T) < kPage)
+            ::operator delete(memory);
+        else
+            std::free(memory);
+    }
+
+    friend bool operator==(const TBigAllocator&, const TBigAllocator&) { return true; }
+};
+
+} // namespace dotforge
