@@ -1,7 +1,7 @@
 // The model entry point the command-line tool uses: whatever assimp does with the bytes, the
 // caller gets a model or ESceneError, and the model draws. Anything else escaping is a finding.
 
-#include "fuzz/ModelHints.h"
+#include "ModelHints.h"
 #include "scene/ModelDepth.h"
 #include "scene/ModelFile.h"
 #include "scene/SceneErrors.h"

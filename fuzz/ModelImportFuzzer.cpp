@@ -2,7 +2,7 @@
 // -ignore_crashes=1 to learn what the library itself does with broken files. Its crashes are the
 // reason the programs load models through LoadModelFileIsolated (see ModelFuzzer.cpp).
 
-#include "fuzz/ModelHints.h"
+#include "ModelHints.h"
 #include "scene/ModelDepth.h"
 #include "scene/ModelFile.h"
 #include "scene/SceneErrors.h"
