@@ -44,22 +44,13 @@ CLI::App* AddDepthCommand(CLI::App& app, TDepthOptions& options) {
 }
 
 int RunDepth(const TDepthOptions& options, const TSettingValues& settings) {
-    const std::optional<TPictureFormat> format = PictureFormatOf(options.output);
-    if (!format)
-        throw EUsageError("'" + options.output +
-                          "': the output name must end in .bmp, .jpg, .jpeg or .png");
-    if (options.quality && *format != TPictureFormat::Jpeg)
-        throw EUsageError("--quality applies to .jpg and .jpeg output only");
-    int width = 0;
-    int height = 0;
-    DepthSizeFor(settings, width, height);
+    const TPictureFormat format = OutputFormatOf(options.output, options.quality);
+    const TDepthFrame frame = DepthFrameFor(settings);
     TMadeDepth made;
-    const TPicture depth = MakeDepthPicture(options.scene, width, height, made);
+    const TPicture depth = MakeDepthPicture(options.scene, frame.width, frame.height, made);
     // The depth picture prints at the size the stereogram made from it would.
-    TStereogram probe;
-    ApplySettings(probe, settings);
-    SavePicture(*depth.Bitmap(), options.output, *format,
-                options.quality.value_or(kDefaultJpegQuality), TPhysicalSize{probe.DPI()});
+    SavePicture(*depth.Bitmap(), options.output, format,
+                options.quality.value_or(kDefaultJpegQuality), TPhysicalSize{frame.dpi});
     return 0;
 }
 

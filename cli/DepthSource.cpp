@@ -33,11 +33,10 @@ std::string JsonString(const std::string& text) {
 
 } // namespace
 
-void DepthSizeFor(const TSettingValues& settings, int& width, int& height) {
+TDepthFrame DepthFrameFor(const TSettingValues& settings) {
     TStereogram probe;
     ApplySettings(probe, settings);
-    width = probe.Width();
-    height = probe.Height();
+    return {probe.Width(), probe.Height(), probe.DPI()};
 }
 
 TPicture MakeDepthPicture(const TSceneOptions& scene, int width, int height, TMadeDepth& made) {
@@ -59,10 +58,8 @@ TMadeDepth LoadDepthAndTexture(TStereogram& engine, const TPictureOptions& pictu
         return {};
     }
     TMadeDepth made;
-    int width = 0;
-    int height = 0;
-    DepthSizeFor(settings, width, height);
-    engine.SetDepthMap(MakeDepthPicture(pictures.scene, width, height, made));
+    const TDepthFrame frame = DepthFrameFor(settings);
+    engine.SetDepthMap(MakeDepthPicture(pictures.scene, frame.width, frame.height, made));
     LoadPictures(engine, {.depth = {}, .texture = pictures.texture, .scene = {}});
     return made;
 }

@@ -1,5 +1,7 @@
 #include "PictureIo.h"
 
+#include "CliErrors.h"
+
 #include <stdexcept>
 
 namespace dotforge::cli {
@@ -32,6 +34,16 @@ void LoadPictures(TStereogram& engine, const TPictureOptions& pictures) {
         pictures.texture.empty() ? TPicture() : Load(pictures.texture, "texture");
     if (!pictures.depth.empty()) engine.SetDepthMap(depth);
     if (!pictures.texture.empty()) engine.SetMaskMap(texture);
+}
+
+TPictureFormat OutputFormatOf(const std::string& output, const std::optional<int>& quality) {
+    const std::optional<TPictureFormat> format = PictureFormatOf(output);
+    if (!format)
+        throw EUsageError("'" + output +
+                          "': the output name must end in .bmp, .jpg, .jpeg or .png");
+    if (quality && *format != TPictureFormat::Jpeg)
+        throw EUsageError("--quality applies to .jpg and .jpeg output only");
+    return *format;
 }
 
 void SavePicture(const TBitmap& bitmap, const std::string& path, TPictureFormat format, int quality,

@@ -4,6 +4,7 @@
 #include "engine/Stereogram.h"
 #include "picturefiles/PictureFiles.h"
 
+#include <optional>
 #include <string>
 
 namespace dotforge::cli {
@@ -11,6 +12,11 @@ namespace dotforge::cli {
 // Reads the depth picture, then the texture, and hands them to the engine in that order. A file
 // that cannot be read throws std::runtime_error naming the file and why.
 void LoadPictures(TStereogram& engine, const TPictureOptions& pictures);
+
+// The format the output's name asks for. Checked before any work, so that a typo in the name does
+// not cost a whole run: a name without a known extension, or a JPEG quality for another format,
+// is an EUsageError.
+TPictureFormat OutputFormatOf(const std::string& output, const std::optional<int>& quality);
 
 // The file states the physical size, so that it prints at the size the run was made for. Throws
 // std::runtime_error naming the file and why; an existing file is then left as it was.

@@ -137,11 +137,14 @@ void FitPictures(TStereogram& engine, const TPrintOptions& print) {
 void NoteClassicClamps(const TSettingValues& settings, const TStereogram& engine,
                        std::ostream& out) {
     if (engine.SizeLimit() != TSizeLimit::slClassic) return;
-    if (settings.Width && *settings.Width > limits::kWidth.high)
+    // Only where the limit is what cut the size: coloured-dot takes the depth picture's instead.
+    if (settings.Width && *settings.Width > limits::kWidth.high &&
+        engine.Width() == limits::kWidth.high)
         out << "dotforge-cli: note: width " << *settings.Width << " is above the classic limit of "
             << limits::kWidth.high << "; rendered " << engine.Width()
             << " wide (add --large for bigger pictures)\n";
-    if (settings.Height && *settings.Height > limits::kHeight.high)
+    if (settings.Height && *settings.Height > limits::kHeight.high &&
+        engine.Height() == limits::kHeight.high)
         out << "dotforge-cli: note: height " << *settings.Height
             << " is above the classic limit of " << limits::kHeight.high << "; rendered "
             << engine.Height() << " high (add --large for bigger pictures)\n";

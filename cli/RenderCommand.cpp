@@ -13,17 +13,6 @@
 namespace dotforge::cli {
 namespace {
 
-// Checked before any work, so that a typo in the output name does not cost a whole run.
-TPictureFormat OutputFormat(const TRenderOptions& options) {
-    const std::optional<TPictureFormat> format = PictureFormatOf(options.output);
-    if (!format)
-        throw EUsageError("'" + options.output +
-                          "': the output name must end in .bmp, .jpg, .jpeg or .png");
-    if (options.quality && *format != TPictureFormat::Jpeg)
-        throw EUsageError("--quality applies to .jpg and .jpeg output only");
-    return *format;
-}
-
 void Generate(TStereogram& engine, bool quiet) {
     if (quiet || !TProgressBar::WantedOn(stderr)) {
         engine.Generate();
@@ -44,7 +33,7 @@ void Generate(TStereogram& engine, bool quiet) {
 
 int RunRender(const TRenderOptions& options, const TSettingValues& settings,
               const TPrintOptions& print) {
-    const TPictureFormat format = OutputFormat(options);
+    const TPictureFormat format = OutputFormatOf(options.output, options.quality);
     TStereogram engine;
     SetUpEngine(engine, options.pictures, settings, print);
     NoteClassicClamps(settings, engine, std::cerr);
