@@ -1,11 +1,13 @@
 #pragma once
 
 #include "kit/Application.h"
+#include "kit/Controls.h"
 #include "kit/RadioGroup.h"
 #include "kit/SystemParameters.h"
 #include "pixelbuffer/Picture.h"
 #include "windows/StartUp.h"
 
+#include <QApplication>
 #include <QRadioButton>
 #include <QStringList>
 #include <QTest>
@@ -84,6 +86,17 @@ inline TPicture PatternPicture(int width, int height) {
                                       static_cast<std::uint8_t>(y * 11),
                                       static_cast<std::uint8_t>((x + y) * 5)});
     return TPicture(std::move(bitmap));
+}
+
+// Types the text over the field's contents, then tabs to the next control, as a user does.
+inline void TypeAndLeave(TEdit* edit, const QString& text) {
+    edit->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != edit);
 }
 
 // On the item's circle: a radio button takes clicks on its circle and text only.

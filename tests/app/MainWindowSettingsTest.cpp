@@ -50,17 +50,6 @@ QString FieldTexts(const TForm1& form) {
     return texts.join(QLatin1Char('|'));
 }
 
-// Types the text over the field's contents, then tabs to the next control, as a user does.
-void TypeAndLeave(TEdit* edit, const QString& text) {
-    edit->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(QApplication::focusWidget(), edit);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    QVERIFY(QApplication::focusWidget() != edit);
-}
-
 const QString kStartUpState =
     QStringLiteral("kind 3 blur 0 dots 50 colour 0 over 4 | obs 14 max 14 min 8 | "
                    "dpi 72 w 640 h 480 | sep 90");

@@ -76,16 +76,6 @@ QString StatedDensity(const QByteArray& file) {
     return QStringLiteral("none");
 }
 
-// Types the text over the field's contents, then tabs to the next control, as a user does.
-void TypeAndLeave(TEdit* edit, const QString& text) {
-    edit->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(QApplication::focusWidget(), edit);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-}
-
 QStringList Captions(const QMenu* menu) {
     QStringList captions;
     for (const QAction* item : menu->actions())

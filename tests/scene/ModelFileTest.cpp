@@ -2,6 +2,7 @@
 // model file can be refused.
 
 #include "ModelFixtures.h"
+#include "testsupport/TempFolder.h"
 
 #include "scene/ModelFile.h"
 #include "scene/SceneErrors.h"
@@ -54,8 +55,8 @@ class EveryFormat : public ::testing::TestWithParam<TFormatCase> {};
 // A box of three different sides shows whether any axis was swapped, scaled or dropped.
 TEST_P(EveryFormat, LoadsTheBoxItWasGiven) {
     const TFormatCase& c = GetParam();
-    TScratch dir;
-    const auto path = dir / (std::string("box.") + c.extension);
+    testing::TTempFolder dir;
+    const auto path = dir.File(std::string("box.") + c.extension);
     WriteBytes(path, ModelFileBytes(Box(1, 2, 3), c.format));
 
     const TModel model = scene::LoadModelFile(path);
@@ -83,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Two nodes place one mesh twice: both copies, each moved by its own node.
 TEST(ModelFile, AppliesEveryNodeTransform) {
-    TScratch dir;
+    testing::TTempFolder dir;
     const std::string box = ModelFileBytes(Box(1, 1, 1), "gltf");
     std::string twice = box;
     twice.replace(twice.find(R"("nodes":[0])"), 11, R"("nodes":[0,1])");
     twice.replace(twice.find(R"("nodes":[{"mesh":0}])"), 20,
                   R"("nodes":[{"mesh":0,"translation":[10,0,0]},{"mesh":0,"scale":[1,1,5]}])");
-    WriteBytes(dir / "twice.gltf", twice);
-    const TModel model = scene::LoadModelFile(dir / "twice.gltf");
+    WriteBytes(dir.File("twice.gltf"), twice);
+    const TModel model = scene::LoadModelFile(dir.File("twice.gltf"));
     EXPECT_EQ(model.mesh.triangles.size(), 24U);
     const TExtent e = ExtentOf(model);
     EXPECT_FLOAT_EQ(e.low[0], -1);
@@ -120,10 +121,10 @@ class ModelRefusal : public ::testing::TestWithParam<TRefusalCase> {};
 
 TEST_P(ModelRefusal, SaysWhatIsWrong) {
     const TRefusalCase& c = GetParam();
-    TScratch dir;
-    WriteBytes(dir / c.file, c.bytes);
+    testing::TTempFolder dir;
+    WriteBytes(dir.File(c.file), c.bytes);
     try {
-        scene::LoadModelFile(dir / c.file);
+        scene::LoadModelFile(dir.File(c.file));
         FAIL() << "loaded";
     } catch (const ESceneError& error) {
         EXPECT_THAT(error.what(), HasSubstr(c.message));
@@ -145,24 +146,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModelFile, MessageNamesTheFileAndTheLibrarysReason) {
-    TScratch dir;
-    WriteBytes(dir / "short.stl", "solid");
+    testing::TTempFolder dir;
+    WriteBytes(dir.File("short.stl"), "solid");
     try {
-        scene::LoadModelFile(dir / "short.stl");
+        scene::LoadModelFile(dir.File("short.stl"));
         FAIL() << "loaded";
     } catch (const ESceneError& error) {
-        const std::string prefix = "cannot read model " + (dir / "short.stl").string() + ": ";
+        const std::string prefix = "cannot read model " + (dir.File("short.stl")).string() + ": ";
         EXPECT_THAT(error.what(), ::testing::StartsWith(prefix));
         EXPECT_GT(std::string(error.what()).size(), prefix.size());
     }
 }
 
 TEST(IsolatedLoad, GivesWhatTheLoaderGives) {
-    TScratch dir;
-    WriteBytes(dir / "sphere.glb", ModelFileBytes(Sphere(2, 8, 12), "glb"));
-    const TModel direct = scene::LoadModelFile(dir / "sphere.glb");
+    testing::TTempFolder dir;
+    WriteBytes(dir.File("sphere.glb"), ModelFileBytes(Sphere(2, 8, 12), "glb"));
+    const TModel direct = scene::LoadModelFile(dir.File("sphere.glb"));
     const TModel isolated =
-        scene::LoadModelFileIsolated(dir / "sphere.glb", std::chrono::seconds(30));
+        scene::LoadModelFileIsolated(dir.File("sphere.glb"), std::chrono::seconds(30));
     EXPECT_EQ(isolated.up, direct.up);
     EXPECT_EQ(isolated.mesh.triangles, direct.mesh.triangles);
     ASSERT_EQ(isolated.mesh.vertices.size(), direct.mesh.vertices.size());
@@ -174,18 +175,19 @@ TEST(IsolatedLoad, GivesWhatTheLoaderGives) {
 }
 
 TEST(IsolatedLoad, PassesTheLoadersOwnErrorOn) {
-    TScratch dir;
-    WriteBytes(dir / "nan.stl", NanStl());
-    EXPECT_THAT([&] { scene::LoadModelFileIsolated(dir / "nan.stl", std::chrono::seconds(30)); },
-                ::testing::ThrowsMessage<ESceneError>(HasSubstr("not finite")));
+    testing::TTempFolder dir;
+    WriteBytes(dir.File("nan.stl"), NanStl());
+    EXPECT_THAT(
+        [&] { scene::LoadModelFileIsolated(dir.File("nan.stl"), std::chrono::seconds(30)); },
+        ::testing::ThrowsMessage<ESceneError>(HasSubstr("not finite")));
 }
 
 // The same child that a hung library would be: still reading when the time is up.
 TEST(IsolatedLoad, StopsAReaderThatTakesTooLong) {
-    TScratch dir;
-    WriteBytes(dir / "large.obj", ModelFileBytes(Sphere(1, 300, 300), "obj"));
+    testing::TTempFolder dir;
+    WriteBytes(dir.File("large.obj"), ModelFileBytes(Sphere(1, 300, 300), "obj"));
     EXPECT_THAT(
-        [&] { scene::LoadModelFileIsolated(dir / "large.obj", std::chrono::milliseconds(1)); },
+        [&] { scene::LoadModelFileIsolated(dir.File("large.obj"), std::chrono::milliseconds(1)); },
         ::testing::ThrowsMessage<ESceneError>(HasSubstr("took too long")));
 }
 

@@ -305,16 +305,4 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-TScratch::TScratch() {
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() /
-            ("dotforge-scene-" + std::to_string(seed()) + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
-}
-
-TScratch::~TScratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 } // namespace dotforge::scenetest

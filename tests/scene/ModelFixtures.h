@@ -24,17 +24,4 @@ std::string ModelFileBytes(const TFixtureMesh& mesh, const std::string& format);
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
-// A fresh folder for one test, removed with everything in it afterwards.
-class TScratch {
-  public:
-    TScratch();
-    ~TScratch();
-    TScratch(const TScratch&) = delete;
-    TScratch& operator=(const TScratch&) = delete;
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 } // namespace dotforge::scenetest
