@@ -29,6 +29,10 @@ void TStereogram::UpdateGeometry(TGeometryFailure failure) {
         if (failure == TGeometryFailure::Raise) throw;
         return;
     }
+    UpdateSeparationTable();
+}
+
+void TStereogram::UpdateSeparationTable() {
     try {
         geometry::BuildSeparationTable(geometry_);
     } catch (const EStereogramError&) {
@@ -45,7 +49,9 @@ void TStereogram::WriteOrKeep(const std::function<void(TStereogramSettings&)>& w
     TStereogramGeometry geometry = geometry_;
     geometry::Compute(settings, geometry);
     settings_ = std::move(settings);
-    UpdateGeometry(TGeometryFailure::Record);
+    geometry_ = geometry;
+    geometryError_ = nullptr;
+    UpdateSeparationTable();
 }
 
 const TStereogramGeometry& TStereogram::CheckedGeometry() const {
@@ -75,24 +81,32 @@ void TStereogram::SetCrossEyed(bool value) {
 }
 
 void TStereogram::SetWidth(std::int32_t value) {
-    settings_.Width = ClampSide(settings_, value, true);
-    if (settings_.StereoType == TStereoGramType::sgtColoredDot)
-        settings_.Width = settings_.DepthMap.Width();
+    StoreWidth(value);
     UpdateGeometry(TGeometryFailure::Record);
 }
 
 void TStereogram::SetHeight(std::int32_t value) {
+    StoreHeight(value);
+    UpdateGeometry(TGeometryFailure::Record);
+}
+
+void TStereogram::StoreWidth(std::int32_t value) {
+    settings_.Width = ClampSide(settings_, value, true);
+    if (settings_.StereoType == TStereoGramType::sgtColoredDot)
+        settings_.Width = settings_.DepthMap.Width();
+}
+
+void TStereogram::StoreHeight(std::int32_t value) {
     settings_.Height = ClampSide(settings_, value, false);
     if (settings_.StereoType == TStereoGramType::sgtColoredDot)
         settings_.Height = settings_.DepthMap.Height();
-    UpdateGeometry(TGeometryFailure::Record);
 }
 
 void TStereogram::SetDepthMap(const TPicture& picture) {
     settings_.DepthMap.Assign(picture);
     // The output only grows to make room for the depth map, within the writers' clamps.
-    if (Width() < picture.Width()) SetWidth(picture.Width());
-    if (Height() < picture.Height()) SetHeight(picture.Height());
+    if (Width() < picture.Width()) StoreWidth(picture.Width());
+    if (Height() < picture.Height()) StoreHeight(picture.Height());
     UpdateGeometry(TGeometryFailure::Record);
 }
 
@@ -105,8 +119,8 @@ void TStereogram::SetStereoType(TStereoGramType value) {
     if (value == TStereoGramType::sgtFastRandomDot) settings_.Oversampling = 1;
     if (value == TStereoGramType::sgtColoredDot) {
         // Still under the previous kind, so the clamps apply unless it was coloured-dot already.
-        SetWidth(settings_.DepthMap.Width());
-        SetHeight(settings_.DepthMap.Height());
+        StoreWidth(settings_.DepthMap.Width());
+        StoreHeight(settings_.DepthMap.Height());
     }
     settings_.StereoType = value;
     UpdateGeometry(TGeometryFailure::Record);

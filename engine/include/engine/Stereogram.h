@@ -99,6 +99,10 @@ class TStereogram {
     // only keeps it for CheckedGeometry. A failing separation table is always only recorded:
     // only a run needs it.
     void UpdateGeometry(TGeometryFailure failure);
+    void UpdateSeparationTable();
+    // The width and height writers' clamps, for the writers that set a size on the way.
+    void StoreWidth(std::int32_t value);
+    void StoreHeight(std::int32_t value);
     // Applies write to the settings only when the geometry can be derived from the result;
     // otherwise raises, leaving settings and geometry as they were.
     void WriteOrKeep(const std::function<void(TStereogramSettings&)>& write);

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 #include <new>
 
-#include <sys/mman.h>
-
 namespace dotforge {
+
+// Blocks of a 2 MB page or more come from here: aligned, and marked for huge pages where the
+// system has them. Nothing when the memory cannot be had; the contents are as the system gives
+// them.
+inline constexpr std::size_t kBigPage = std::size_t{2} << 20;
+void* AllocateBigBlock(std::size_t bytes) noexcept;
+void FreeBigBlock(void* memory) noexcept;
 
 // For pixel memory, rasters and vertex lists of many megabytes: on 2 MB pages, so that touching
 // them the first time costs a few page faults instead of thousands (each fault is dear on a
@@ -15,7 +19,7 @@ namespace dotforge {
 template <class T>
 struct TBigAllocator {
     using value_type = T;
-    static constexpr std::size_t kPage = std::size_t{2} << 20;
+    static constexpr std::size_t kPage = kBigPage;
 
     TBigAllocator() = default;
     template <class U>
@@ -32,17 +36,14 @@ struct TBigAllocator {
         if (count > static_cast<std::size_t>(-1) / sizeof(T) - kPage) return nullptr;
         const std::size_t bytes = count * sizeof(T);
         if (bytes < kPage) return static_cast<T*>(::operator new(bytes, std::nothrow));
-        const std::size_t rounded = (bytes + kPage - 1) / kPage * kPage;
-        void* memory = std::aligned_alloc(kPage, rounded);
-        if (memory != nullptr) madvise(memory, rounded, MADV_HUGEPAGE);
-        return static_cast<T*>(memory);
+        return static_cast<T*>(AllocateBigBlock(bytes));
     }
 
     void deallocate(T* memory, std::size_t count) {
         if (count * sizeof(T) < kPage)
             ::operator delete(memory);
         else
-            std::free(memory);
+            FreeBigBlock(memory);
     }
 
     friend bool operator==(const TBigAllocator&, const TBigAllocator&) { return true; }
