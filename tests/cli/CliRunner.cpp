@@ -60,4 +60,11 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+std::set<std::filesystem::path> Listing(const std::filesystem::path& dir) {
+    std::set<std::filesystem::path> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(dir))
+        names.insert(entry.path().filename());
+    return names;
+}
+
 } // namespace dotforge::clitest

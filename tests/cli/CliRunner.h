@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ TRunResult RunCli(const std::vector<std::string>& args, const std::filesystem::p
 std::filesystem::path SamplePath(const std::string& name);
 
 std::string ReadFile(const std::filesystem::path& path);
+
+// The names in a folder, to show that a failed run left nothing behind.
+std::set<std::filesystem::path> Listing(const std::filesystem::path& dir);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
 } // namespace dotforge::clitest

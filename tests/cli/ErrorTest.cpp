@@ -33,13 +33,6 @@ void PrintTo(const TErrorCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::set<fs::path> Listing(const fs::path& dir) {
-    std::set<fs::path> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename());
-    return names;
-}
-
 std::string Expand(std::string arg, const fs::path& dir) {
     for (const auto& [token, value] :
          {std::pair<std::string, std::string>{"{out}", (dir / "out.png").string()},

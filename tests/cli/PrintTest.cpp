@@ -81,8 +81,7 @@ TEST(Paper, GeometryReportsTheSheetAndTheLargeLimit) {
 
 TEST(Fit, DepthPictureFillsTheOutputKeepingItsShape) {
     TTempFolder dir;
-    const std::string depth = dir.File("wide.png").string();
-    SavePngFile(*LoadPictureFile(SamplePath("pyramid.png")).Bitmap(), depth); // 640 x 480
+    const std::string depth = SamplePath("pyramid.png").string(); // 640 x 480
     for (const auto& [fit, offsetX, offsetY] :
          {std::tuple{false, "80", "60"}, std::tuple{true, "0", "0"}}) {
         std::vector<std::string> args{"geometry", "-d", depth};

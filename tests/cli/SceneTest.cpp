@@ -131,13 +131,6 @@ void PrintTo(const TSceneErrorCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::set<fs::path> Listing(const fs::path& dir) {
-    std::set<fs::path> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename());
-    return names;
-}
-
 class SceneErrors : public ::testing::TestWithParam<TSceneErrorCase> {};
 
 TEST_P(SceneErrors, ReportAndLeaveEveryFileAsItWas) {
