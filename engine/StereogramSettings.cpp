@@ -80,6 +80,10 @@ void TStereogram::SetCrossEyed(bool value) {
     settings_.CrossEyed = value;
 }
 
+void TStereogram::SetThreads(std::int32_t count) {
+    settings_.Threads = count < 0 ? 0 : count;
+}
+
 void TStereogram::SetWidth(std::int32_t value) {
     StoreWidth(value);
     UpdateGeometry(TGeometryFailure::Record);

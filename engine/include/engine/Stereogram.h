@@ -50,6 +50,7 @@ class TStereogram {
     std::optional<std::uint32_t> FixedSeed() const { return settings_.FixedSeed; }
     TSizeLimit SizeLimit() const { return settings_.SizeLimit; }
     bool CrossEyed() const { return settings_.CrossEyed; }
+    std::int32_t Threads() const { return settings_.Threads; }
 
     // The distance writers, the DPI and the separation raise the arithmetic error that deriving
     // the geometry from the new value raises, and then change nothing. The other writers cannot
@@ -72,6 +73,8 @@ class TStereogram {
     // Takes effect at the next width and height writes; the current size stays.
     void SetSizeLimit(TSizeLimit value);
     void SetCrossEyed(bool value);
+    // 0 takes every core; a negative count is taken as 0.
+    void SetThreads(std::int32_t count);
 
     // The derived values as far as the current settings allow computing them.
     const TStereogramGeometry& Geometry() const { return geometry_; }

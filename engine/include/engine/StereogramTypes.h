@@ -66,6 +66,8 @@ struct TStereogramSettings {
     std::optional<std::uint32_t> FixedSeed;
     TSizeLimit SizeLimit = TSizeLimit::slClassic;
     bool CrossEyed = false;
+    // Rows rendered at once; 0 takes every core. The picture is the same for any count.
+    std::int32_t Threads = 0;
 };
 
 // What the engine derives from the settings: the viewing geometry and the separation of every
