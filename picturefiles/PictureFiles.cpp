@@ -116,7 +116,12 @@ void SaveJpegFile(const TBitmap& bitmap, const std::filesystem::path& path, int 
 
 void SavePngFile(const TBitmap& bitmap, const std::filesystem::path& path,
                  std::optional<TPhysicalSize> size) {
-    WriteFileAtomically(path, EncodePng(bitmap, size));
+    SavePngFileOnThreads(bitmap, path, size, 0);
+}
+
+void SavePngFileOnThreads(const TBitmap& bitmap, const std::filesystem::path& path,
+                          std::optional<TPhysicalSize> size, unsigned threads) {
+    WriteFileAtomically(path, EncodePng(bitmap, size, threads));
 }
 
 } // namespace dotforge

@@ -1,57 +1,37 @@
-// PNG encoding, not interlaced, in the smallest of three exact forms: 1-bit grey for black and
-// white (random dots), 8-bit grey when every pixel is grey, else 8-bit RGB. Every call into libpng
-// goes through CallPngGuarded.
+// PNG encoding, not interlaced, in the smallest exact form (PngPixels.h). libpng writes the
+// chunks; the image data is deflated here, in pieces on several threads (PngDeflate.h), and
+// handed to libpng as finished IDAT chunks. Every call into libpng goes through CallPngGuarded.
 
 #include "PhysicalSize.h"
+#include "PngDeflate.h"
 #include "PngErrors.h"
-#include "RowBytes.h"
+#include "PngPixels.h"
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
 
 #include <string>
 
+#include <zlib.h>
+
 namespace dotforge {
 
 namespace {
 
-// On stereogram-like pictures (a random-dot strip repeated across each row) zlib level 3 with
-// libpng's adaptive filters gave files a sixth smaller than the default level 6, three times as
-// fast (bench/picturefiles).
-constexpr int kCompressionLevel = 3;
-
-// What the pixels need: the smaller the form, the less there is to filter and deflate.
-enum class TPngPixels : std::uint8_t { BlackWhite, Grey, Rgb };
-
-TPngPixels PixelsOf(const TBitmap& bitmap, std::uint8_t* scanline) {
-    TPngPixels pixels = TPngPixels::BlackWhite;
-    const std::size_t bytes = static_cast<std::size_t>(bitmap.Width()) * 3;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        StoreRowBytes(bitmap, y, TChannelOrder::Bgr, scanline);
-        for (std::size_t i = 0; i < bytes; i += 3) {
-            const std::uint8_t v = scanline[i];
-            if (scanline[i + 1] != v || scanline[i + 2] != v) return TPngPixels::Rgb;
-            if (v != 0 && v != 255) pixels = TPngPixels::Grey;
-        }
+// Measured on our own outputs (bench/picturefiles, PngEncodeBench): see CompressionFor.
+TPngCompression CompressionFor(const TPngPixelForm& form) {
+    switch (form.colours) {
+    case TPngColourForm::BlackWhite:
+    case TPngColourForm::Palette:
+        return {TPngFilterRule::None, 3, Z_DEFAULT_STRATEGY};
+    case TPngColourForm::Grey:
+    case TPngColourForm::Rgb:
+        break;
     }
-    return pixels;
+    return {TPngFilterRule::Adaptive, 3, Z_DEFAULT_STRATEGY};
 }
 
-// b, g, r bytes into the chosen form, in place: the packed row is never longer.
-void PackRow(std::uint8_t* row, int width, TPngPixels pixels) {
-    if (pixels == TPngPixels::Grey) {
-        for (int x = 0; x < width; ++x)
-            row[x] = row[3 * x];
-        return;
-    }
-    // Leftmost pixel in the high bit; white is 1.
-    for (int x = 0; x < width; x += 8) {
-        std::uint8_t bits = 0;
-        for (int k = 0; k < 8; ++k)
-            if (x + k < width && row[3 * (x + k)] != 0)
-                bits |= static_cast<std::uint8_t>(0x80 >> k);
-        row[x / 8] = bits;
-    }
-}
+// libpng's chunks take at most 2^31 - 1 bytes; smaller ones suit streaming readers.
+constexpr std::size_t kMaxIdatBytes = std::size_t{1} << 20;
 
 // Plain data only: the steps below may be left by longjmp.
 struct TPngEncodeJob {
@@ -60,8 +40,8 @@ struct TPngEncodeJob {
     TPngErrorState* errors = nullptr;
     const TBitmap* bitmap = nullptr;
     std::uint32_t pixelsPerMetre = 0; // 0: no pHYs chunk
-    TPngPixels pixels = TPngPixels::Rgb;
-    std::uint8_t* scanline = nullptr;
+    const TPngPixelForm* form = nullptr;
+    const std::vector<TBytes>* imageData = nullptr;
     TBytes* out = nullptr;
 };
 
@@ -92,29 +72,50 @@ void CreateStep(void* context) {
     if (job.png) job.info = png_create_info_struct(job.png);
 }
 
-void EncodeStep(void* context) {
+int ColourTypeOf(TPngColourForm colours) {
+    switch (colours) {
+    case TPngColourForm::BlackWhite:
+    case TPngColourForm::Grey:
+        return PNG_COLOR_TYPE_GRAY;
+    case TPngColourForm::Palette:
+        return PNG_COLOR_TYPE_PALETTE;
+    case TPngColourForm::Rgb:
+        break;
+    }
+    return PNG_COLOR_TYPE_RGB;
+}
+
+void WriteHeaderStep(void* context) {
     TPngEncodeJob& job = JobOf(context);
-    const TBitmap& bitmap = *job.bitmap;
+    const TPngPixelForm& form = *job.form;
     png_set_write_fn(job.png, &job, WriteToMemory, FlushNothing);
-    const bool rgb = job.pixels == TPngPixels::Rgb;
-    png_set_IHDR(job.png, job.info, static_cast<png_uint_32>(bitmap.Width()),
-                 static_cast<png_uint_32>(bitmap.Height()),
-                 job.pixels == TPngPixels::BlackWhite ? 1 : 8,
-                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(job.png, kCompressionLevel);
+    png_set_IHDR(job.png, job.info, static_cast<png_uint_32>(job.bitmap->Width()),
+                 static_cast<png_uint_32>(job.bitmap->Height()), form.bitDepth,
+                 ColourTypeOf(form.colours), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (form.colours == TPngColourForm::Palette) {
+        png_color palette[256];
+        for (std::size_t i = 0; i < form.palette.size(); ++i)
+            palette[i] = {form.palette[i].r, form.palette[i].g, form.palette[i].b};
+        png_set_PLTE(job.png, job.info, palette, static_cast<int>(form.palette.size()));
+    }
     if (job.pixelsPerMetre != 0)
         png_set_pHYs(job.png, job.info, job.pixelsPerMetre, job.pixelsPerMetre,
                      PNG_RESOLUTION_METER);
     png_write_info(job.png, job.info);
-    // b, g, r: the order a pf24bit bitmap holds already.
-    if (rgb) png_set_bgr(job.png);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        StoreRowBytes(bitmap, y, TChannelOrder::Bgr, job.scanline);
-        if (!rgb) PackRow(job.scanline, bitmap.Width(), job.pixels);
-        png_write_row(job.png, job.scanline);
-    }
-    png_write_end(job.png, job.info);
+}
+
+// The deflated rows as IDAT chunks, then the end; libpng's own row writing is bypassed, so its
+// png_write_end, which insists on having written the IDAT itself, is too.
+void WriteDataStep(void* context) {
+    TPngEncodeJob& job = JobOf(context);
+    static constexpr png_byte kIdat[5] = "IDAT";
+    static constexpr png_byte kIend[5] = "IEND";
+    for (const TBytes& piece : *job.imageData)
+        for (std::size_t at = 0; at < piece.size(); at += kMaxIdatBytes)
+            png_write_chunk(job.png, kIdat, piece.data() + at,
+                            std::min(kMaxIdatBytes, piece.size() - at));
+    png_write_chunk(job.png, kIend, nullptr, 0);
 }
 
 struct TPngEncoder {
@@ -133,23 +134,26 @@ struct TPngEncoder {
 
 } // namespace
 
-TBytes EncodePng(const TBitmap& bitmap, std::optional<TPhysicalSize> size) {
+TBytes EncodePng(const TBitmap& bitmap, std::optional<TPhysicalSize> size, unsigned threads) {
     // Checked first, so that a bad size is refused whatever the bitmap.
     const std::uint32_t pixelsPerMetre = size ? PixelsPerMetre(*size) : 0;
     if (bitmap.Empty()) throw EPictureFileError("A PNG file cannot hold an empty picture");
+    const TPngPixelForm form = PngPixelFormOf(bitmap, threads);
+    const std::vector<TBytes> imageData =
+        DeflatePngRows(bitmap, form, CompressionFor(form), threads);
     TPngEncoder encoder;
     TBytes out;
-    TBytes scanline(static_cast<std::size_t>(bitmap.Width()) * 3);
     TPngEncodeJob& job = encoder.job;
     job.errors = &encoder.errors;
     job.bitmap = &bitmap;
     job.pixelsPerMetre = pixelsPerMetre;
-    job.pixels = PixelsOf(bitmap, scanline.data());
-    job.scanline = scanline.data();
+    job.form = &form;
+    job.imageData = &imageData;
     job.out = &out;
     encoder.Run(CreateStep);
     if (!job.png || !job.info) throw std::bad_alloc();
-    encoder.Run(EncodeStep);
+    encoder.Run(WriteHeaderStep);
+    encoder.Run(WriteDataStep);
     return out;
 }
 

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
 
 namespace dotforge::testing {
 namespace {
@@ -146,30 +151,120 @@ std::pair<int, int> DepthAndColourType(const TBytes& png) {
     return {png.at(24), png.at(25)};
 }
 
-// Black-and-white dots take one bit a pixel, grey one byte, anything else three; every form
-// reads back to the same pixels, whatever the width's remainder in a byte.
-TEST(PngTest, WritesTheSmallestExactForm) {
-    struct Case {
-        const char* name;
-        TDibColor a, b;
-        int bitDepth, colourType;
-    };
-    const Case cases[] = {
-        {"black and white", {0, 0, 0}, {255, 255, 255}, 1, PNG_COLOR_TYPE_GRAY},
-        {"white only", {255, 255, 255}, {255, 255, 255}, 1, PNG_COLOR_TYPE_GRAY},
-        {"grey", {0, 0, 0}, {128, 128, 128}, 8, PNG_COLOR_TYPE_GRAY},
-        {"one colour byte off grey", {255, 255, 255}, {255, 254, 255}, 8, PNG_COLOR_TYPE_RGB},
-    };
-    for (const Case& c : cases)
-        for (const int width : {1, 8, 13}) {
-            TBitmap bitmap(width, 3, TPixelFormat::pf24bit);
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < width; ++x)
-                    bitmap.SetColor(x, y, (x * 3 + y) % 5 < 2 ? c.a : c.b);
-            const TBytes png = EncodePng(bitmap);
-            EXPECT_EQ(DepthAndColourType(png), std::make_pair(c.bitDepth, c.colourType)) << c.name;
-            EXPECT_TRUE(SamePixels(bitmap, DecodePng(png))) << c.name << " width " << width;
+// A picture of `colours` distinct colours, each pixel taking one of them in turn; grey when asked.
+TBitmap Coloured(int width, int height, int colours, bool grey) {
+    TBitmap bitmap(width, height, TPixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int n = (x * 7 + y * 3) % colours;
+            const auto v = static_cast<std::uint8_t>(grey ? 255 - n : n % 256);
+            bitmap.SetColor(x, y,
+                            grey ? TDibColor{v, v, v}
+                                 : TDibColor{v, static_cast<std::uint8_t>(n / 256 + 1), 9});
         }
+    return bitmap;
+}
+
+TBitmap TwoColours(int width, int height, TDibColor a, TDibColor b) {
+    TBitmap bitmap(width, height, TPixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap.SetColor(x, y, (x * 3 + y) % 5 < 2 ? a : b);
+    return bitmap;
+}
+
+struct TFormCase {
+    const char* name;
+    std::function<TBitmap(int width, int height)> picture;
+    int bitDepth, colourType;
+};
+
+// Black-and-white dots take one bit a pixel, grey one byte, up to 256 colours a palette index of
+// as few bits as they need, anything else three bytes; every form reads back to the same pixels,
+// whatever the width's remainder in a byte and the shape.
+TEST(PngTest, WritesTheSmallestExactForm) {
+    using C = TDibColor;
+    const auto two = [](C a, C b) {
+        return [a, b](int w, int h) { return TwoColours(w, h, a, b); };
+    };
+    const auto colours = [](int n, bool grey) {
+        return [n, grey](int w, int h) { return Coloured(w, h, n, grey); };
+    };
+    const TFormCase cases[] = {
+        {"black and white", two({0, 0, 0}, {255, 255, 255}), 1, PNG_COLOR_TYPE_GRAY},
+        {"white only", two({255, 255, 255}, {255, 255, 255}), 1, PNG_COLOR_TYPE_GRAY},
+        {"black only", two({0, 0, 0}, {0, 0, 0}), 1, PNG_COLOR_TYPE_GRAY},
+        {"grey", two({0, 0, 0}, {128, 128, 128}), 8, PNG_COLOR_TYPE_GRAY},
+        {"256 greys", colours(256, true), 8, PNG_COLOR_TYPE_GRAY},
+        {"one colour byte off grey", two({255, 255, 255}, {255, 254, 255}), 1,
+         PNG_COLOR_TYPE_PALETTE},
+        {"two colours, not grey", two({200, 10, 10}, {10, 10, 200}), 1, PNG_COLOR_TYPE_PALETTE},
+        {"one colour, not grey", two({1, 2, 3}, {1, 2, 3}), 1, PNG_COLOR_TYPE_PALETTE},
+        {"3 colours", colours(3, false), 2, PNG_COLOR_TYPE_PALETTE},
+        {"16 colours", colours(16, false), 4, PNG_COLOR_TYPE_PALETTE},
+        {"17 colours", colours(17, false), 8, PNG_COLOR_TYPE_PALETTE},
+        {"256 colours", colours(256, false), 8, PNG_COLOR_TYPE_PALETTE},
+        {"257 colours", colours(257, false), 8, PNG_COLOR_TYPE_RGB},
+    };
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 9}, {9, 1}, {8, 3}, {13, 3}, {300, 7}};
+    for (const TFormCase& c : cases)
+        for (const auto& [width, height] : sizes) {
+            const TBitmap bitmap = c.picture(width, height);
+            const TBytes png = EncodePng(bitmap);
+            const std::string where = std::string(c.name) + " at " + std::to_string(width) + " x " +
+                                      std::to_string(height);
+            // Small pictures cannot show every colour; only the shapes that do pin the form.
+            if (width * height >= (c.bitDepth == 1 ? 2 : 300 * 7)) {
+                EXPECT_EQ(DepthAndColourType(png), std::make_pair(c.bitDepth, c.colourType))
+                    << where;
+            }
+            EXPECT_TRUE(SamePixels(bitmap, DecodePng(png))) << where;
+        }
+}
+
+// The IDAT chunks' data joined, which must be one whole zlib stream.
+TBytes ImageData(const TBytes& png) {
+    TBytes data;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                                   std::size_t{png[at + 2]} << 8 | png[at + 3];
+        if (std::equal(png.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                       png.begin() + static_cast<std::ptrdiff_t>(at) + 8, "IDAT"))
+            data.insert(data.end(), png.begin() + static_cast<std::ptrdiff_t>(at) + 8,
+                        png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        at += length + 12;
+    }
+    return data;
+}
+
+// Noise in colour, large enough to be deflated in several pieces on several threads.
+TBitmap Noise(int width, int height) {
+    TBitmap bitmap(width, height, TPixelFormat::pf24bit);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < height; ++y)
+        for (std::uint8_t& byte : bitmap.Row(y)) {
+            seed = seed * 134775813u + 1;
+            byte = static_cast<std::uint8_t>(seed >> 24);
+        }
+    return bitmap;
+}
+
+// The pieces are cut by rows alone, so the thread count changes nothing in the file, and the
+// pieces' checksums combine into the one zlib checks at the end of the stream.
+TEST(PngTest, PiecesDeflatedInParallelMakeOneStream) {
+    const TBitmap pictures[] = {Noise(700, 400), Noise(2, 65000),
+                                TwoColours(4000, 600, {0, 0, 0}, {255, 255, 255})};
+    for (const TBitmap& bitmap : pictures) {
+        const TBytes alone = EncodePng(bitmap, std::nullopt, 1);
+        EXPECT_EQ(alone, EncodePng(bitmap, std::nullopt, 3)) << bitmap.Width();
+        EXPECT_TRUE(SamePixels(bitmap, DecodePng(alone))) << bitmap.Width();
+        const TBytes stream = ImageData(alone);
+        const std::size_t rowBytes = bitmap.Width() == 4000 ? 500 + 1 : bitmap.Width() * 3 + 1;
+        TBytes rows(rowBytes * static_cast<std::size_t>(bitmap.Height()) + 1);
+        uLongf length = rows.size();
+        EXPECT_EQ(uncompress(rows.data(), &length, stream.data(), stream.size()), Z_OK);
+        EXPECT_EQ(length, rows.size() - 1) << bitmap.Width();
+    }
 }
 
 TEST(PngTest, EmptyPictureIsRefused) {

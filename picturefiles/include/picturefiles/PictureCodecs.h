@@ -67,6 +67,9 @@ TBitmap DecodePng(TByteSpan data, const TPictureLimits& limits = {});
 TBytes EncodeBmp(const TBitmap& bitmap, std::optional<TPhysicalSize> size = std::nullopt);
 TBytes EncodeJpeg(const TBitmap& bitmap, int quality,
                   std::optional<TPhysicalSize> size = std::nullopt);
-TBytes EncodePng(const TBitmap& bitmap, std::optional<TPhysicalSize> size = std::nullopt);
+// PNG takes the smallest exact form (1-bit grey, 8-bit grey, a palette of 1 to 8 bits, 8-bit RGB)
+// and deflates on up to `threads` threads (0: every core); the bytes do not depend on the count.
+TBytes EncodePng(const TBitmap& bitmap, std::optional<TPhysicalSize> size = std::nullopt,
+                 unsigned threads = 0);
 
 } // namespace dotforge

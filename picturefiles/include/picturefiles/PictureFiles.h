@@ -76,13 +76,18 @@ TPicture LoadPictureFile(const std::filesystem::path& path);
 // when the file cannot be created or replaced, "Stream write error" when writing fails part-way,
 // "JPEG error #<code>" or "PNG error: <text>" when the library gives up; the target is then as it
 // was. BMP is always uncompressed 24-bit and JPEG always baseline JFIF, whatever the name's
-// extension; PNG is 8-bit RGB. An empty bitmap gives an empty BMP or JPEG file, as it always has;
-// PNG refuses it. The physical size, when given, goes into the file as TPhysicalSize says.
+// extension; PNG is the smallest exact form of the pixels. An empty bitmap gives an empty BMP or
+// JPEG file, as it always has; PNG refuses it. The physical size, when given, goes into the file as
+// TPhysicalSize says.
 void SaveBmpFile(const TBitmap& bitmap, const std::filesystem::path& path,
                  std::optional<TPhysicalSize> size = std::nullopt);
 void SaveJpegFile(const TBitmap& bitmap, const std::filesystem::path& path, int quality,
                   std::optional<TPhysicalSize> size = std::nullopt);
 void SavePngFile(const TBitmap& bitmap, const std::filesystem::path& path,
                  std::optional<TPhysicalSize> size = std::nullopt);
+// As SavePngFile, deflating on up to `threads` threads (0: every core, as SavePngFile does); the
+// file does not depend on the count.
+void SavePngFileOnThreads(const TBitmap& bitmap, const std::filesystem::path& path,
+                          std::optional<TPhysicalSize> size, unsigned threads);
 
 } // namespace dotforge

@@ -1,0 +1,27 @@
+#pragma once
+
+// A picture's PNG image data (its filtered rows as one zlib stream) compressed in pieces on
+// several threads, as pigz does: each piece is raw deflate primed with the 32 KiB before it and
+// ended by a sync flush on a byte boundary, so the pieces joined are one stream, and the pieces'
+// Adler-32 sums combine into the stream's.
+
+#include "PngFilters.h"
+#include "PngPixels.h"
+#include "picturefiles/PictureCodecs.h"
+
+#include <vector>
+
+namespace dotforge {
+
+struct TPngCompression {
+    TPngFilterRule filter = TPngFilterRule::None;
+    int level = 6;    // zlib's 0 .. 9
+    int strategy = 0; // Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE, ...
+};
+
+// The pieces in order; joined they are the zlib stream, header and checksum included. The pieces
+// are cut by row count alone, so the bytes do not depend on the thread count.
+std::vector<TBytes> DeflatePngRows(const TBitmap& bitmap, const TPngPixelForm& form,
+                                   const TPngCompression& compression, unsigned threads);
+
+} // namespace dotforge

@@ -1,0 +1,80 @@
+#include "PngFilters.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace dotforge {
+
+namespace {
+
+enum : int { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
+
+std::uint8_t PaethPredictor(int left, int above, int aboveLeft) {
+    const int estimate = left + above - aboveLeft;
+    const int toLeft = std::abs(estimate - left);
+    const int toAbove = std::abs(estimate - above);
+    const int toAboveLeft = std::abs(estimate - aboveLeft);
+    if (toLeft <= toAbove && toLeft <= toAboveLeft) return static_cast<std::uint8_t>(left);
+    return static_cast<std::uint8_t>(toAbove <= toAboveLeft ? above : aboveLeft);
+}
+
+// The sum of the filtered bytes read as signed, libpng's measure of how well a row will deflate.
+std::size_t SignedSum(const std::uint8_t* bytes, std::size_t length) {
+    std::size_t sum = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        sum += bytes[i] < 128 ? bytes[i] : 256u - bytes[i];
+    return sum;
+}
+
+} // namespace
+
+TPngRowFilter::TPngRowFilter(TPngFilterRule rule, std::size_t rowBytes, int distance)
+    : rule_(rule), rowBytes_(rowBytes), distance_(static_cast<std::size_t>(distance)),
+      zeros_(rowBytes), trial_(rule == TPngFilterRule::Adaptive ? rowBytes : 0) {}
+
+void TPngRowFilter::Apply(int type, const std::uint8_t* row, const std::uint8_t* previous,
+                          std::uint8_t* out) const {
+    const std::size_t d = distance_;
+    for (std::size_t i = 0; i < rowBytes_; ++i) {
+        const int left = i >= d ? row[i - d] : 0;
+        const int aboveLeft = i >= d ? previous[i - d] : 0;
+        int predicted = 0;
+        switch (type) {
+        case kSub:
+            predicted = left;
+            break;
+        case kUp:
+            predicted = previous[i];
+            break;
+        case kAverage:
+            predicted = (left + previous[i]) / 2;
+            break;
+        case kPaeth:
+            predicted = PaethPredictor(left, previous[i], aboveLeft);
+            break;
+        default:
+            break;
+        }
+        out[i] = static_cast<std::uint8_t>(row[i] - predicted);
+    }
+}
+
+void TPngRowFilter::Filter(const std::uint8_t* row, const std::uint8_t* previous,
+                           std::uint8_t* out) {
+    out[0] = kNone;
+    std::memcpy(out + 1, row, rowBytes_);
+    if (rule_ == TPngFilterRule::None) return;
+    if (!previous) previous = zeros_.data();
+    std::size_t best = SignedSum(out + 1, rowBytes_);
+    for (const int type : {kSub, kUp, kAverage, kPaeth}) {
+        Apply(type, row, previous, trial_.data());
+        const std::size_t sum = SignedSum(trial_.data(), rowBytes_);
+        if (sum < best) {
+            best = sum;
+            out[0] = static_cast<std::uint8_t>(type);
+            std::memcpy(out + 1, trial_.data(), rowBytes_);
+        }
+    }
+}
+
+} // namespace dotforge

@@ -1,0 +1,203 @@
+#include "PngPixels.h"
+
+#include "RowBytes.h"
+#include "TaskThreads.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace dotforge {
+
+namespace {
+
+constexpr std::size_t kMaxPaletteColours = 256;
+// Twice as many slots as a palette's colours keeps the probe chains short.
+constexpr std::size_t kSlots = 1024;
+constexpr std::uint32_t kNoColour = 0xFFFFFFFF; // colours use 24 bits
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+std::size_t SlotOf(std::uint32_t colour) {
+    return (colour * 0x9E3779B1u) >> 22; // Fibonacci hashing into kSlots
+}
+
+std::uint32_t ColourAt(const std::uint8_t* bgr) {
+    return std::uint32_t{bgr[2]} << 16 | std::uint32_t{bgr[1]} << 8 | bgr[0];
+}
+
+bool IsGrey(std::uint32_t colour) {
+    return (colour & 0xFF) == (colour >> 8 & 0xFF) && (colour & 0xFF) == colour >> 16;
+}
+
+// Open addressing over kSlots; the caller keeps the table from filling.
+std::size_t FindSlot(const std::vector<std::uint32_t>& slots, std::uint32_t colour) {
+    std::size_t slot = SlotOf(colour);
+    while (slots[slot] != kNoColour && slots[slot] != colour)
+        slot = (slot + 1) % kSlots;
+    return slot;
+}
+
+// The distinct colours of some rows, until there are more than a palette holds.
+class TColourSet {
+  public:
+    // False once there are too many.
+    bool Add(std::uint32_t colour) {
+        const std::size_t slot = FindSlot(slots_, colour);
+        if (slots_[slot] == kNoColour) {
+            slots_[slot] = colour;
+            colours_.push_back(colour);
+        }
+        return colours_.size() <= kMaxPaletteColours;
+    }
+    bool Full() const { return colours_.size() > kMaxPaletteColours; }
+    const std::vector<std::uint32_t>& Colours() const { return colours_; }
+
+  private:
+    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(kSlots, kNoColour);
+    std::vector<std::uint32_t> colours_;
+};
+
+// Stops early once this band or another one has found too many colours.
+void ScanRows(const TBitmap& bitmap, int first, int last, TColourSet& set,
+              std::atomic<bool>& tooMany) {
+    std::vector<std::uint8_t> bgr(static_cast<std::size_t>(bitmap.Width()) * 3);
+    std::uint32_t previous = kNoColour;
+    for (int y = first; y < last && !tooMany; ++y) {
+        StoreRowBytes(bitmap, y, TChannelOrder::Bgr, bgr.data());
+        for (std::size_t i = 0; i < bgr.size(); i += 3) {
+            const std::uint32_t colour = ColourAt(&bgr[i]);
+            if (colour == previous) continue; // dots and textures repeat their neighbours
+            previous = colour;
+            if (!set.Add(colour)) {
+                tooMany = true;
+                return;
+            }
+        }
+    }
+}
+
+int IndexBits(std::size_t colours) {
+    if (colours <= 2) return 1;
+    if (colours <= 4) return 2;
+    if (colours <= 16) return 4;
+    return 8;
+}
+
+TPngPixelForm FormOf(const std::vector<std::uint32_t>& colours) {
+    TPngPixelForm form;
+    const auto blackOrWhite = [](std::uint32_t c) { return c == 0 || c == kWhite; };
+    if (std::all_of(colours.begin(), colours.end(), blackOrWhite)) {
+        form.colours = TPngColourForm::BlackWhite;
+        form.bitDepth = 1;
+    } else if (std::all_of(colours.begin(), colours.end(), IsGrey)) {
+        form.colours = TPngColourForm::Grey;
+    } else {
+        form.colours = TPngColourForm::Palette;
+        form.bitDepth = IndexBits(colours.size());
+        for (const std::uint32_t c : colours)
+            form.palette.push_back(TDibColor{static_cast<std::uint8_t>(c & 0xFF),
+                                             static_cast<std::uint8_t>(c >> 8 & 0xFF),
+                                             static_cast<std::uint8_t>(c >> 16)});
+    }
+    return form;
+}
+
+} // namespace
+
+std::size_t TPngPixelForm::RowBytes(int width) const {
+    const std::size_t bits = static_cast<std::size_t>(width) * static_cast<std::size_t>(bitDepth) *
+                             (colours == TPngColourForm::Rgb ? 3 : 1);
+    return (bits + 7) / 8;
+}
+
+TPngPixelForm PngPixelFormOf(const TBitmap& bitmap, unsigned threads) {
+    const std::size_t bands = std::min<std::size_t>(ThreadsOrAllCores(threads),
+                                                    static_cast<std::size_t>(bitmap.Height()));
+    std::vector<TColourSet> sets(bands);
+    std::atomic<bool> tooMany{false};
+    RunTasks(threads, bands, [&](std::size_t band) {
+        const auto rowAt = [&](std::size_t b) {
+            return static_cast<int>(b * static_cast<std::size_t>(bitmap.Height()) / bands);
+        };
+        ScanRows(bitmap, rowAt(band), rowAt(band + 1), sets[band], tooMany);
+    });
+    TColourSet all;
+    for (const TColourSet& set : sets)
+        for (const std::uint32_t colour : set.Colours())
+            if (tooMany || !all.Add(colour)) return TPngPixelForm{};
+    std::vector<std::uint32_t> colours = all.Colours();
+    std::sort(colours.begin(), colours.end());
+    return FormOf(colours);
+}
+
+TPngRowPacker::TPngRowPacker(const TBitmap& bitmap, const TPngPixelForm& form)
+    : bitmap_(bitmap), form_(form), bgr_(static_cast<std::size_t>(bitmap.Width()) * 3) {
+    if (form.colours != TPngColourForm::Palette) return;
+    slots_.assign(kSlots, kNoColour);
+    indices_.assign(kSlots, 0);
+    for (std::size_t i = 0; i < form.palette.size(); ++i) {
+        const TDibColor& c = form.palette[i];
+        const std::uint32_t colour = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+        const std::size_t slot = FindSlot(slots_, colour);
+        slots_[slot] = colour;
+        indices_[slot] = static_cast<std::uint8_t>(i);
+    }
+}
+
+std::uint8_t TPngRowPacker::IndexOf(const std::uint8_t* bgr) const {
+    return indices_[FindSlot(slots_, ColourAt(bgr))];
+}
+
+// Leftmost pixel in the high bits, as PNG packs samples smaller than a byte.
+void TPngRowPacker::PackSamples(const std::uint8_t* samples, std::uint8_t* out) const {
+    const int bits = form_.bitDepth;
+    const int perByte = 8 / bits;
+    const int width = bitmap_.Width();
+    for (int x = 0; x < width; x += perByte) {
+        unsigned byte = 0;
+        for (int k = 0; k < perByte; ++k)
+            byte = byte << bits | (x + k < width ? samples[x + k] : 0u);
+        out[x / perByte] = static_cast<std::uint8_t>(byte);
+    }
+}
+
+void TPngRowPacker::Pack(int y, std::uint8_t* out) {
+    const int width = bitmap_.Width();
+    if (form_.colours == TPngColourForm::Rgb) {
+        StoreRowBytes(bitmap_, y, TChannelOrder::Rgb, out);
+        return;
+    }
+    StoreRowBytes(bitmap_, y, TChannelOrder::Bgr, bgr_.data());
+    // One sample a pixel, in place in the first third of the row.
+    std::uint8_t* samples = bgr_.data();
+    switch (form_.colours) {
+    case TPngColourForm::BlackWhite:
+        for (int x = 0; x < width; ++x)
+            samples[x] = bgr_[3 * static_cast<std::size_t>(x)] != 0;
+        break;
+    case TPngColourForm::Grey:
+        for (int x = 0; x < width; ++x)
+            samples[x] = bgr_[3 * static_cast<std::size_t>(x)];
+        break;
+    case TPngColourForm::Palette: {
+        std::uint32_t previous = kNoColour;
+        std::uint8_t index = 0;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* pixel = &bgr_[3 * static_cast<std::size_t>(x)];
+            if (ColourAt(pixel) != previous) {
+                previous = ColourAt(pixel);
+                index = IndexOf(pixel);
+            }
+            samples[x] = index;
+        }
+        break;
+    }
+    case TPngColourForm::Rgb:
+        break;
+    }
+    if (form_.bitDepth == 8)
+        std::copy(samples, samples + width, out);
+    else
+        PackSamples(samples, out);
+}
+
+} // namespace dotforge
