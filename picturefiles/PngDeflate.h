@@ -19,6 +19,11 @@ struct TPngCompression {
     int strategy = 0; // Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE, ...
 };
 
+// Unfiltered or adaptive, whichever deflates a band of rows from the middle of the picture to
+// fewer bytes: the stereograms' repeats are found whole in unfiltered rows, while smooth pictures
+// (depth maps, photographs) shrink only once filtered.
+TPngFilterRule FilterThatDeflatesBest(const TBitmap& bitmap, const TPngPixelForm& form, int level);
+
 // The pieces in order; joined they are the zlib stream, header and checksum included. The pieces
 // are cut by row count alone, so the bytes do not depend on the thread count.
 std::vector<TBytes> DeflatePngRows(const TBitmap& bitmap, const TPngPixelForm& form,

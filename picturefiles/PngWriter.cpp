@@ -17,17 +17,27 @@ namespace dotforge {
 
 namespace {
 
-// Measured on our own outputs (bench/picturefiles, PngEncodeBench): see CompressionFor.
-TPngCompression CompressionFor(const TPngPixelForm& form) {
+// Chosen by measuring our own outputs at 800 x 600 (random dots, dots in colour, textured,
+// colored-dot) over filters, zlib levels 1 to 9 and strategies:
+// - black-and-white dots hardly deflate (49.6 KB of 60 KB at any level), so the fastest level;
+// - palette indices and the stereograms' repeated patterns deflate best unfiltered (adaptive
+//   filters made textured files 10 % to 30 % larger and the encoding three times slower);
+// - level 4, the first with lazy matching, gave 5 % to 22 % smaller files than level 3 in about
+//   the same time; level 6 and beyond cost two to ten times as much for a few percent more.
+// Grey and colour pictures that are not stereograms (depth maps) still need the filters: a trial
+// on a band of rows decides.
+TPngCompression CompressionFor(const TBitmap& bitmap, const TPngPixelForm& form) {
+    constexpr int kLevel = 4;
     switch (form.colours) {
     case TPngColourForm::BlackWhite:
+        return {TPngFilterRule::None, 1, Z_DEFAULT_STRATEGY};
     case TPngColourForm::Palette:
-        return {TPngFilterRule::None, 3, Z_DEFAULT_STRATEGY};
+        return {TPngFilterRule::None, kLevel, Z_DEFAULT_STRATEGY};
     case TPngColourForm::Grey:
     case TPngColourForm::Rgb:
         break;
     }
-    return {TPngFilterRule::Adaptive, 3, Z_DEFAULT_STRATEGY};
+    return {FilterThatDeflatesBest(bitmap, form, kLevel), kLevel, Z_DEFAULT_STRATEGY};
 }
 
 // libpng's chunks take at most 2^31 - 1 bytes; smaller ones suit streaming readers.
@@ -140,7 +150,7 @@ TBytes EncodePng(const TBitmap& bitmap, std::optional<TPhysicalSize> size, unsig
     if (bitmap.Empty()) throw EPictureFileError("A PNG file cannot hold an empty picture");
     const TPngPixelForm form = PngPixelFormOf(bitmap, threads);
     const std::vector<TBytes> imageData =
-        DeflatePngRows(bitmap, form, CompressionFor(form), threads);
+        DeflatePngRows(bitmap, form, CompressionFor(bitmap, form), threads);
     TPngEncoder encoder;
     TBytes out;
     TPngEncodeJob& job = encoder.job;
