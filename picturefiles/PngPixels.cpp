@@ -147,16 +147,44 @@ std::uint8_t TPngRowPacker::IndexOf(const std::uint8_t* bgr) const {
     return indices_[FindSlot(slots_, ColourAt(bgr))];
 }
 
-// Leftmost pixel in the high bits, as PNG packs samples smaller than a byte.
-void TPngRowPacker::PackSamples(const std::uint8_t* samples, std::uint8_t* out) const {
-    const int bits = form_.bitDepth;
-    const int perByte = 8 / bits;
-    const int width = bitmap_.Width();
-    for (int x = 0; x < width; x += perByte) {
+namespace {
+
+// Leftmost pixel in the high bits, as PNG packs samples smaller than a byte; the last byte is
+// padded with zeros. Whole bytes first, with the sample count known, so that the loop unrolls.
+template <int Bits>
+void PackSamplesOf(const std::uint8_t* samples, int width, std::uint8_t* out) {
+    constexpr int kPerByte = 8 / Bits;
+    const int whole = width / kPerByte;
+    for (int i = 0; i < whole; ++i, samples += kPerByte) {
         unsigned byte = 0;
-        for (int k = 0; k < perByte; ++k)
-            byte = byte << bits | (x + k < width ? samples[x + k] : 0u);
-        out[x / perByte] = static_cast<std::uint8_t>(byte);
+        for (int k = 0; k < kPerByte; ++k)
+            byte = byte << Bits | samples[k];
+        out[i] = static_cast<std::uint8_t>(byte);
+    }
+    const int left = width - whole * kPerByte;
+    if (left == 0) return;
+    unsigned byte = 0;
+    for (int k = 0; k < kPerByte; ++k)
+        byte = byte << Bits | (k < left ? samples[k] : 0u);
+    out[whole] = static_cast<std::uint8_t>(byte);
+}
+
+} // namespace
+
+void TPngRowPacker::PackSamples(const std::uint8_t* samples, std::uint8_t* out) const {
+    const int width = bitmap_.Width();
+    switch (form_.bitDepth) {
+    case 1:
+        PackSamplesOf<1>(samples, width, out);
+        return;
+    case 2:
+        PackSamplesOf<2>(samples, width, out);
+        return;
+    case 4:
+        PackSamplesOf<4>(samples, width, out);
+        return;
+    default:
+        std::copy(samples, samples + width, out);
     }
 }
 
@@ -194,10 +222,7 @@ void TPngRowPacker::Pack(int y, std::uint8_t* out) {
     case TPngColourForm::Rgb:
         break;
     }
-    if (form_.bitDepth == 8)
-        std::copy(samples, samples + width, out);
-    else
-        PackSamples(samples, out);
+    PackSamples(samples, out);
 }
 
 } // namespace dotforge

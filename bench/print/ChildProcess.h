@@ -8,8 +8,8 @@ namespace dotforge::bench {
 struct TChildRun {
     double seconds = 0;    // wall-clock time from start to exit
     double cpuSeconds = 0; // user and system time, the waited-for children's included
-    long peakKilobytes =
-        0; // the largest resident set of the process and the children it waited for
+    // The largest resident set of the process and of the children it waited for.
+    long peakKilobytes = 0;
     bool succeeded = false;
 };
 

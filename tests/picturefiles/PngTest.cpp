@@ -237,6 +237,16 @@ TBytes ImageData(const TBytes& png) {
     return data;
 }
 
+// The rows as stored, each after its filter type byte.
+TBytes StoredRows(const TBytes& png, std::size_t length) {
+    const TBytes stream = ImageData(png);
+    TBytes rows(length);
+    uLongf size = rows.size();
+    EXPECT_EQ(uncompress(rows.data(), &size, stream.data(), stream.size()), Z_OK);
+    EXPECT_EQ(size, rows.size());
+    return rows;
+}
+
 // Noise in colour, large enough to be deflated in several pieces on several threads.
 TBitmap Noise(int width, int height) {
     TBitmap bitmap(width, height, TPixelFormat::pf24bit);
@@ -258,13 +268,36 @@ TEST(PngTest, PiecesDeflatedInParallelMakeOneStream) {
         const TBytes alone = EncodePng(bitmap, std::nullopt, 1);
         EXPECT_EQ(alone, EncodePng(bitmap, std::nullopt, 3)) << bitmap.Width();
         EXPECT_TRUE(SamePixels(bitmap, DecodePng(alone))) << bitmap.Width();
-        const TBytes stream = ImageData(alone);
         const std::size_t rowBytes = bitmap.Width() == 4000 ? 500 + 1 : bitmap.Width() * 3 + 1;
-        TBytes rows(rowBytes * static_cast<std::size_t>(bitmap.Height()) + 1);
-        uLongf length = rows.size();
-        EXPECT_EQ(uncompress(rows.data(), &length, stream.data(), stream.size()), Z_OK);
-        EXPECT_EQ(length, rows.size() - 1) << bitmap.Width();
+        StoredRows(alone, rowBytes * static_cast<std::size_t>(bitmap.Height()));
     }
+}
+
+// Smooth pictures (a depth map) deflate far better filtered, a stereogram's repeated pattern
+// better unfiltered: each must get its own.
+TEST(PngTest, FiltersOnlyWhereTheyHelp) {
+    constexpr int kWidth = 300, kHeight = 60;
+    TBitmap smooth(kWidth, kHeight, TPixelFormat::pf24bit);
+    TBitmap repeated(kWidth, kHeight, TPixelFormat::pf24bit);
+    const TBitmap noise = Noise(37, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            smooth.SetColor(x, y, {std::uint8_t(x * 255 / kWidth), std::uint8_t(y * 4), 77});
+            repeated.SetColor(x, y, noise.GetColor(x % 37, y));
+        }
+    const auto filterTypes = [](const TBitmap& bitmap) {
+        const std::size_t line = static_cast<std::size_t>(bitmap.Width()) * 3 + 1;
+        const TBytes rows = StoredRows(EncodePng(bitmap), line * bitmap.Height());
+        std::vector<std::uint8_t> types;
+        for (std::size_t at = 0; at < rows.size(); at += line)
+            types.push_back(rows[at]);
+        return types;
+    };
+    const auto smoothTypes = filterTypes(smooth);
+    EXPECT_GT(std::count_if(smoothTypes.begin(), smoothTypes.end(), [](auto t) { return t != 0; }),
+              kHeight / 2);
+    const auto repeatedTypes = filterTypes(repeated);
+    EXPECT_EQ(std::count(repeatedTypes.begin(), repeatedTypes.end(), 0), kHeight);
 }
 
 TEST(PngTest, EmptyPictureIsRefused) {
