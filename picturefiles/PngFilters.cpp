@@ -1,5 +1,6 @@
 #include "PngFilters.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,30 +33,36 @@ TPngRowFilter::TPngRowFilter(TPngFilterRule rule, std::size_t rowBytes, int dist
     : rule_(rule), rowBytes_(rowBytes), distance_(static_cast<std::size_t>(distance)),
       zeros_(rowBytes), trial_(rule == TPngFilterRule::Adaptive ? rowBytes : 0) {}
 
+// One loop a filter type, so that each is a tight loop of its own.
 void TPngRowFilter::Apply(int type, const std::uint8_t* row, const std::uint8_t* previous,
                           std::uint8_t* out) const {
-    const std::size_t d = distance_;
-    for (std::size_t i = 0; i < rowBytes_; ++i) {
-        const int left = i >= d ? row[i - d] : 0;
-        const int aboveLeft = i >= d ? previous[i - d] : 0;
-        int predicted = 0;
-        switch (type) {
-        case kSub:
-            predicted = left;
-            break;
-        case kUp:
-            predicted = previous[i];
-            break;
-        case kAverage:
-            predicted = (left + previous[i]) / 2;
-            break;
-        case kPaeth:
-            predicted = PaethPredictor(left, previous[i], aboveLeft);
-            break;
-        default:
-            break;
-        }
-        out[i] = static_cast<std::uint8_t>(row[i] - predicted);
+    const std::size_t d = std::min(distance_, rowBytes_);
+    const std::size_t n = rowBytes_;
+    switch (type) {
+    case kSub:
+        std::memcpy(out, row, d);
+        for (std::size_t i = d; i < n; ++i)
+            out[i] = static_cast<std::uint8_t>(row[i] - row[i - d]);
+        return;
+    case kUp:
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = static_cast<std::uint8_t>(row[i] - previous[i]);
+        return;
+    case kAverage:
+        for (std::size_t i = 0; i < d; ++i)
+            out[i] = static_cast<std::uint8_t>(row[i] - previous[i] / 2);
+        for (std::size_t i = d; i < n; ++i)
+            out[i] = static_cast<std::uint8_t>(row[i] - (row[i - d] + previous[i]) / 2);
+        return;
+    case kPaeth:
+        for (std::size_t i = 0; i < d; ++i)
+            out[i] = static_cast<std::uint8_t>(row[i] - previous[i]);
+        for (std::size_t i = d; i < n; ++i)
+            out[i] = static_cast<std::uint8_t>(
+                row[i] - PaethPredictor(row[i - d], previous[i], previous[i - d]));
+        return;
+    default:
+        std::memcpy(out, row, n);
     }
 }
 
