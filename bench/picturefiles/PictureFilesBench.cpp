@@ -1,6 +1,7 @@
 // Loading and saving a 1024 x 800 picture, the size of a typical stereogram, in each format.
 // Saves include the flush to disk that makes them safe.
 
+#include "BenchFolder.h"
 #include "picturefiles/PictureFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -9,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 using namespace dotforge;
+using dotforge::bench::BenchFolder;
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 1024;
@@ -49,24 +49,6 @@ const TBitmap& Picture() {
     return picture;
 }
 
-// Files go to a fresh temporary folder, removed at exit.
-struct TBenchFolder {
-    fs::path path;
-    TBenchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "picturefiles-bench-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TBenchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
-const fs::path& Folder() {
-    static const TBenchFolder folder;
-    return folder.path;
-}
-
 void Save(TPictureFormat format, const fs::path& path) {
     switch (format) {
     case TPictureFormat::Bmp:
@@ -84,11 +66,11 @@ void Save(TPictureFormat format, const fs::path& path) {
 fs::path PathFor(TPictureFormat format) {
     switch (format) {
     case TPictureFormat::Bmp:
-        return Folder() / "picture.bmp";
+        return BenchFolder() / "picture.bmp";
     case TPictureFormat::Jpeg:
-        return Folder() / "picture.jpg";
+        return BenchFolder() / "picture.jpg";
     case TPictureFormat::Png:
-        return Folder() / "picture.png";
+        return BenchFolder() / "picture.png";
     }
     return {};
 }

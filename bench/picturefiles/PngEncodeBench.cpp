@@ -2,22 +2,21 @@
 // black-and-white random dots (1-bit grey), random dots in colour (a palette), textured (RGB).
 // Each on one thread and on every core; the file size is the "bytes" counter. Then what a save
 // adds to the encoding: the atomic write with its fsync, against the same bytes written and
-// renamed without one, which is what the fsync costs.
+// renamed without one, which is what the fsync costs. The CPU column counts every thread.
 
+#include "BenchDepthMaps.h"
+#include "BenchFolder.h"
 #include "engine/Stereogram.h"
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <utility>
-
-#include <unistd.h>
 
 namespace dotforge::bench {
 namespace {
@@ -27,26 +26,12 @@ namespace fs = std::filesystem;
 enum TKind { kRandomDots, kColouredDots, kTextured };
 enum TSize { kScreen, kPoster };
 
-TPicture Sphere(int width, int height) {
-    TBitmap bitmap(width, height, TPixelFormat::pf24bit);
-    const double radius = std::min(width, height) * 0.45;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const double dx = (x - width / 2.0) / radius;
-            const double dy = (y - height / 2.0) / radius;
-            const double d2 = dx * dx + dy * dy;
-            const auto v = static_cast<std::uint8_t>(d2 < 1 ? 100 + 155 * std::sqrt(1 - d2) : 0);
-            bitmap.SetColor(x, y, {v, v, v});
-        }
-    return TPicture(std::move(bitmap));
-}
-
 TBitmap Render(TKind kind, TSize size) {
     const int width = size == kPoster ? 4961 : 800;
     const int height = size == kPoster ? 7016 : 600;
     TStereogram engine;
     engine.SetSizeLimit(TSizeLimit::slLarge);
-    engine.SetDepthMap(Sphere(width, height));
+    engine.SetDepthMap(SphereDepthMap(width, height));
     engine.SetWidth(width);
     engine.SetHeight(height);
     engine.SetFixedSeed(1);
@@ -83,27 +68,10 @@ void EncodePngBench(benchmark::State& state) {
     SetCounters(state, bitmap, bytes);
 }
 
-struct TBenchFolder {
-    fs::path path;
-    TBenchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "png-encode-bench-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TBenchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
-const fs::path& Folder() {
-    static const TBenchFolder folder;
-    return folder.path;
-}
-
 // Arguments: kind, size. Encoding, atomic write and fsync, as the programs save.
 void SavePngBench(benchmark::State& state) {
     const TBitmap& bitmap = Picture(TKind(state.range(0)), TSize(state.range(1)));
-    const fs::path path = Folder() / "saved.png";
+    const fs::path path = BenchFolder() / "saved.png";
     for (auto _ : state)
         SavePngFile(bitmap, path);
     SetCounters(state, bitmap, fs::file_size(path));
@@ -112,8 +80,8 @@ void SavePngBench(benchmark::State& state) {
 // Arguments: kind, size. The same, but written and renamed without an fsync.
 void SavePngWithoutFsyncBench(benchmark::State& state) {
     const TBitmap& bitmap = Picture(TKind(state.range(0)), TSize(state.range(1)));
-    const fs::path temporary = Folder() / "unsynced.tmp";
-    const fs::path path = Folder() / "unsynced.png";
+    const fs::path temporary = BenchFolder() / "unsynced.tmp";
+    const fs::path path = BenchFolder() / "unsynced.png";
     std::size_t bytes = 0;
     for (auto _ : state) {
         const TBytes png = EncodePng(bitmap);
@@ -126,30 +94,37 @@ void SavePngWithoutFsyncBench(benchmark::State& state) {
     SetCounters(state, bitmap, bytes);
 }
 
-void AllPictures(benchmark::internal::Benchmark* bench, bool threads) {
+void EachPicture(benchmark::internal::Benchmark* bench) {
     for (const int size : {kScreen, kPoster})
-        for (const int kind : {kRandomDots, kColouredDots, kTextured}) {
-            if (!threads) {
-                bench->Args({kind, size});
-                continue;
-            }
-            for (const int count : {1, 0})
-                bench->Args({kind, size, count});
-        }
+        for (const int kind : {kRandomDots, kColouredDots, kTextured})
+            bench->Args({kind, size});
+}
+
+void EachPictureAndThreads(benchmark::internal::Benchmark* bench) {
+    for (const int size : {kScreen, kPoster})
+        for (const int kind : {kRandomDots, kColouredDots, kTextured})
+            for (const int threads : {1, 0})
+                bench->Args({kind, size, threads});
 }
 
 BENCHMARK(EncodePngBench)
     ->ArgNames({"kind", "poster", "threads"})
-    ->Apply([](auto* bench) { AllPictures(bench, true); }) -> Unit(benchmark::kMillisecond)
-        -> UseRealTime();
+    ->Apply(EachPictureAndThreads)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(SavePngBench)
     ->ArgNames({"kind", "poster"})
-    ->Apply([](auto* bench) { AllPictures(bench, false); }) -> Unit(benchmark::kMillisecond)
-        -> UseRealTime();
+    ->Apply(EachPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(SavePngWithoutFsyncBench)
     ->ArgNames({"kind", "poster"})
-    ->Apply([](auto* bench) { AllPictures(bench, false); }) -> Unit(benchmark::kMillisecond)
-        -> UseRealTime();
+    ->Apply(EachPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 } // namespace dotforge::bench
