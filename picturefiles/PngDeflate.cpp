@@ -98,27 +98,34 @@ void AppendZlibHeader(TBytes& out, int level) {
     out.push_back(static_cast<std::uint8_t>(flags));
 }
 
-// Enough rows for the repeats of a pattern to show, few enough to cost a small part of the whole.
-constexpr int kTrialRows = 24;
+// Bands of rows at a quarter, half and three quarters of the height: enough for the repeats of
+// a pattern to show, few enough to cost a small part of the whole.
+constexpr int kTrialBands = 3;
+constexpr int kTrialRows = 16;
 
 std::size_t DeflatedSize(const TBitmap& bitmap, const TPngPixelForm& form, TPngFilterRule rule,
-                         const TPieceRows& rows, int level) {
-    const TBytes lines = FilteredRows(bitmap, form, rule, rows);
-    TDeflater deflater({rule, level, Z_DEFAULT_STRATEGY});
-    TBytes out;
-    deflater.Deflate(lines.data(), lines.size(), true, out);
-    return out.size();
+                         int level) {
+    std::size_t size = 0;
+    for (int band = 1; band <= kTrialBands; ++band) {
+        TPieceRows rows;
+        rows.first = std::max(0, bitmap.Height() * band / (kTrialBands + 1) - kTrialRows / 2);
+        rows.last = std::min(bitmap.Height(), rows.first + kTrialRows);
+        const TBytes lines = FilteredRows(bitmap, form, rule, rows);
+        TDeflater deflater({rule, level, Z_DEFAULT_STRATEGY});
+        TBytes out;
+        deflater.Deflate(lines.data(), lines.size(), true, out);
+        size += out.size();
+    }
+    return size;
 }
 
 } // namespace
 
 TPngFilterRule FilterThatDeflatesBest(const TBitmap& bitmap, const TPngPixelForm& form, int level) {
-    TPieceRows rows;
-    rows.first = std::max(0, (bitmap.Height() - kTrialRows) / 2);
-    rows.last = std::min(bitmap.Height(), rows.first + kTrialRows);
-    const std::size_t unfiltered = DeflatedSize(bitmap, form, TPngFilterRule::None, rows, level);
-    const std::size_t filtered = DeflatedSize(bitmap, form, TPngFilterRule::Adaptive, rows, level);
-    return filtered < unfiltered ? TPngFilterRule::Adaptive : TPngFilterRule::None;
+    const std::size_t unfiltered = DeflatedSize(bitmap, form, TPngFilterRule::None, level);
+    const std::size_t filtered = DeflatedSize(bitmap, form, TPngFilterRule::Adaptive, level);
+    // Filtering costs two to three times the time: it must win clearly.
+    return filtered < unfiltered - unfiltered / 8 ? TPngFilterRule::Adaptive : TPngFilterRule::None;
 }
 
 std::vector<TBytes> DeflatePngRows(const TBitmap& bitmap, const TPngPixelForm& form,

@@ -19,9 +19,10 @@ struct TPngCompression {
     int strategy = 0; // Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE, ...
 };
 
-// Unfiltered or adaptive, whichever deflates a band of rows from the middle of the picture to
-// fewer bytes: the stereograms' repeats are found whole in unfiltered rows, while smooth pictures
-// (depth maps, photographs) shrink only once filtered.
+// Unfiltered or adaptive, by which deflates three bands of the picture's rows to fewer bytes:
+// the stereograms' repeats are found whole in unfiltered rows, while smooth pictures (depth maps,
+// photographs) shrink only once filtered. One band from the middle alone chose wrongly for a
+// textured sphere, whose middle rows differ from the rest.
 TPngFilterRule FilterThatDeflatesBest(const TBitmap& bitmap, const TPngPixelForm& form, int level);
 
 // The pieces in order; joined they are the zlib stream, header and checksum included. The pieces
