@@ -22,10 +22,11 @@ namespace {
 // - black-and-white dots hardly deflate (49.6 KB of 60 KB at any level), so the fastest level;
 // - palette indices and the stereograms' repeated patterns deflate best unfiltered (adaptive
 //   filters made textured files 10 % to 30 % larger and the encoding three times slower);
-// - level 4, the first with lazy matching, gave 5 % to 22 % smaller files than level 3 in about
-//   the same time; level 6 and beyond cost two to ten times as much for a few percent more.
+// - level 4, the first with lazy matching, gave 5 % to 22 % smaller files than level 3 for a
+//   fifth more time (at poster size too); level 6 and beyond cost two to ten times as much for a
+//   few percent more.
 // Grey and colour pictures that are not stereograms (depth maps) still need the filters: a trial
-// on a band of rows decides.
+// on bands of rows decides (FilterThatDeflatesBest).
 TPngCompression CompressionFor(const TBitmap& bitmap, const TPngPixelForm& form) {
     constexpr int kLevel = 4;
     switch (form.colours) {
