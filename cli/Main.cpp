@@ -1,6 +1,7 @@
 // dotforge-cli: renders stereograms and prints their geometry from the command line.
 // Exit status: 0 done, 1 the run failed, 2 the command line is wrong.
 
+#include "BatchCommand.h"
 #include "CliErrors.h"
 #include "Commands.h"
 #include "DepthCommand.h"
@@ -23,6 +24,7 @@ constexpr const char* kUsage =
     "       dotforge-cli geometry [-d DEPTH | --model FILE | --text WORDS] [-t TEXTURE] "
     "[settings]\n"
     "       dotforge-cli depth (--model FILE | --text WORDS) -o DEPTH [--width W] [--height H]\n"
+    "       dotforge-cli batch JOBS.jsonl [--jobs N] [--shard I/N] [--force] [--quiet]\n"
     "Run 'dotforge-cli --help' for the settings with their units and ranges.\n";
 
 constexpr const char* kFooter =
@@ -36,6 +38,7 @@ constexpr const char* kFooter =
     "  dotforge-cli geometry --dpi 100 --max-depth 10\n"
     "  dotforge-cli render --model samples/trefoil.obj --yaw 20 -o trefoil.png\n"
     "  dotforge-cli depth --text 'HELLO\\nWORLD' --profile round -o hello-depth.png\n"
+    "  dotforge-cli batch --jobs 2 jobs.jsonl\n"
     "\n"
     "Exit status: 0 done, 1 the run failed, 2 the command line is wrong.";
 
@@ -51,6 +54,8 @@ struct TCommandLine {
     CLI::App* geometryCommand = nullptr;
     TDepthOptions depth;
     CLI::App* depthCommand = nullptr;
+    TBatchOptions batch;
+    CLI::App* batchCommand = nullptr;
 
     TCommandLine() {
         app.require_subcommand(1);
@@ -69,13 +74,24 @@ struct TCommandLine {
         geometryCommand->fallthrough();
         AddPictureOptions(*geometryCommand, geometryPictures, false);
         depthCommand = AddDepthCommand(app, depth);
+        batchCommand = AddBatchCommand(app, batch);
         app.footer(kFooter);
     }
 
     int Run() {
         if (renderCommand->parsed()) return RunRender(render, settings, print);
         if (depthCommand->parsed()) return RunDepth(depth, settings);
+        if (batchCommand->parsed()) return RunBatchAlone();
         return RunGeometry(geometryPictures, settings, print);
+    }
+
+    // Each job carries all of its settings, so that a manifest line alone says what it makes.
+    int RunBatchAlone() {
+        for (const CLI::Option* option : app.get_options())
+            if (option->count() > 0)
+                throw EUsageError("batch takes its settings from the manifest, not " +
+                                  option->get_name());
+        return RunBatch(batch);
     }
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace dotforge::cli {
 
@@ -23,6 +25,31 @@ class TProgressBar {
   private:
     std::FILE* stream_;
     int shown_ = -1;
+};
+
+// A bar over a count of things (jobs, frames) that take a while each: done / total, the time
+// spent and an estimate of the time left, from the mean time per thing so far.
+class TCountBar {
+  public:
+    TCountBar(std::FILE* stream, int total, std::string unit);
+    TCountBar(const TCountBar&) = delete;
+    TCountBar& operator=(const TCountBar&) = delete;
+    ~TCountBar() { Finish(); }
+
+    void Show(int done);
+    // Prints a line above the bar, which is drawn again below it.
+    void Print(const std::string& line);
+    void Finish();
+
+  private:
+    void Draw();
+
+    std::FILE* stream_;
+    int total_;
+    std::string unit_;
+    int done_ = 0;
+    bool drawn_ = false;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 } // namespace dotforge::cli

@@ -32,11 +32,11 @@ void Generate(TStereogram& engine, bool quiet) {
 } // namespace
 
 int RunRender(const TRenderOptions& options, const TSettingValues& settings,
-              const TPrintOptions& print) {
+              const TPrintOptions& print, std::ostream& notes) {
     const TPictureFormat format = OutputFormatOf(options.output, options.quality);
     TStereogram engine;
     SetUpEngine(engine, options.pictures, settings, print);
-    NoteClassicClamps(settings, engine, std::cerr);
+    NoteClassicClamps(settings, engine, notes);
     engine.SetFixedSeed(options.seed);
     Generate(engine, options.quiet);
     const TBitmap* result = engine.ResultPicture().Bitmap();
