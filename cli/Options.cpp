@@ -208,6 +208,9 @@ void AddRenderOptions(CLI::App& render, TRenderOptions& options) {
     AddWhole(render, "--quality", options.quality, "Q", "JPEG quality, 1..100 (default 80)", 1,
              100);
     render.add_flag("-q,--quiet", options.quiet, "No progress bar");
+    render.add_flag("--strict", options.strict,
+                    Wrapped("Settings that give no viewable stereogram (warnings) are errors: "
+                            "nothing is written"));
 }
 
 } // namespace dotforge::cli
