@@ -142,7 +142,8 @@ CLI::Validator FileNamed() {
 std::string CommandLineNote(const TSettingRule& rule) {
     if (rule.key == "kind")
         return ". textured needs -t; colored-dot needs -t with a colour picture of the depth "
-               "map's size and makes the output that size";
+               "map's size and makes the output that size; the others make their own and take "
+               "no -t";
     return "";
 }
 

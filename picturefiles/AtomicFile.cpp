@@ -1,7 +1,12 @@
 #include "AtomicFile.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -17,6 +22,93 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void CannotCreate(const fs::path& target, const std::string& reason) {
     throw EPictureFileError("Cannot create file " + target.string(), reason);
+}
+
+// The temporary files being written, so that a signal that ends the program removes them first.
+// The handler reads only these fixed buffers; a slot's name is complete before it is marked used.
+struct TTemporarySlot {
+    std::atomic<bool> used{false};
+    std::array<char, PATH_MAX> name{};
+};
+std::array<TTemporarySlot, 16> temporarySlots;
+
+class TTemporaryNames {
+  public:
+    // False when every slot is taken or the name is too long: the file then only lacks this
+    // protection.
+    bool Add(const fs::path& path);
+    void Remove(const fs::path& path);
+
+  private:
+    static constexpr std::array<int, 4> kSignals{SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+
+    static void RemoveAllAndDie(int signal);
+    void CatchSignals();
+    void ReleaseSignals();
+
+    std::mutex mutex_;
+    int files_ = 0;
+    std::array<struct sigaction, kSignals.size()> previous_{};
+    std::array<bool, kSignals.size()> caught_{};
+};
+
+TTemporaryNames& TemporaryNames() {
+    static TTemporaryNames names;
+    return names;
+}
+
+bool TTemporaryNames::Add(const fs::path& path) {
+    const std::string& name = path.native();
+    if (name.size() >= PATH_MAX) return false;
+    const std::lock_guard lock(mutex_);
+    for (TTemporarySlot& slot : temporarySlots) {
+        if (slot.used.load()) continue;
+        std::memcpy(slot.name.data(), name.c_str(), name.size() + 1);
+        slot.used.store(true);
+        if (files_++ == 0) CatchSignals();
+        return true;
+    }
+    return false;
+}
+
+void TTemporaryNames::Remove(const fs::path& path) {
+    const std::lock_guard lock(mutex_);
+    for (TTemporarySlot& slot : temporarySlots)
+        if (slot.used.load() && path.native() == slot.name.data()) {
+            slot.used.store(false);
+            if (--files_ == 0) ReleaseSignals();
+            return;
+        }
+}
+
+// Only signals that would end the program as they stand: one the program ignores or handles
+// itself leaves the save to finish or fail in the ordinary way.
+void TTemporaryNames::CatchSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        caught_[i] = false;
+        if (::sigaction(kSignals[i], nullptr, &previous_[i]) != 0) continue;
+        if ((previous_[i].sa_flags & SA_SIGINFO) != 0 || previous_[i].sa_handler != SIG_DFL)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = RemoveAllAndDie;
+        sigemptyset(&action.sa_mask);
+        for (const int other : kSignals)
+            sigaddset(&action.sa_mask, other);
+        caught_[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+    }
+}
+
+void TTemporaryNames::ReleaseSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        if (caught_[i]) ::sigaction(kSignals[i], &previous_[i], nullptr);
+}
+
+// Async-signal-safe only: unlink, signal and raise.
+void TTemporaryNames::RemoveAllAndDie(int signal) {
+    for (TTemporarySlot& slot : temporarySlots)
+        if (slot.used.load()) ::unlink(slot.name.data());
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 // A temporary file that removes itself unless it was committed.
@@ -52,11 +144,15 @@ TTemporaryFile::TTemporaryFile(const fs::path& target, const fs::path& name)
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) CannotCreate(name_, std::strerror(errno));
+    TemporaryNames().Add(path_);
 }
 
 TTemporaryFile::~TTemporaryFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (!path_.empty()) {
+        ::unlink(path_.c_str());
+        TemporaryNames().Remove(path_);
+    }
 }
 
 void TTemporaryFile::Write(TByteSpan bytes) {
@@ -79,15 +175,23 @@ void TTemporaryFile::Commit() {
     fd_ = -1;
     if (::close(fd) != 0) throw EPictureFileError("Stream write error", std::strerror(errno));
     if (::rename(path_.c_str(), target_.c_str()) != 0) CannotCreate(name_, std::strerror(errno));
+    TemporaryNames().Remove(path_);
     path_.clear();
 }
 
-// Saving through a link replaces the file it points at, not the link.
+// Saving through a link replaces the file it points at, not the link; a link to a file that does
+// not exist yet creates that file. Read link by link, since a dangling link has no canonical path.
 fs::path FollowLink(const fs::path& target) {
-    std::error_code error;
-    if (!fs::is_symlink(target, error)) return target;
-    const fs::path resolved = fs::weakly_canonical(target, error);
-    return error ? target : resolved;
+    constexpr int kMostLinks = 40; // as the system's own limit on a chain of links
+    fs::path path = target;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(path, error)) return path;
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) return path;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
 }
 
 } // namespace

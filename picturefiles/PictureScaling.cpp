@@ -34,9 +34,9 @@ TBitmap ScaleBitmap(const TBitmap& source, int width, int height, TScaleColours 
     std::vector<unsigned char> output(static_cast<std::size_t>(width) * height * 3);
     const stbir_colorspace space =
         colours == TScaleColours::Srgb ? STBIR_COLORSPACE_SRGB : STBIR_COLORSPACE_LINEAR;
-    if (!stbir_resize_uint8_generic(input.data(), source.Width(), source.Height(), 0,
-                                    output.data(), width, height, 0, 3, STBIR_ALPHA_CHANNEL_NONE,
-                                    0, STBIR_EDGE_CLAMP, STBIR_FILTER_CATMULLROM, space, nullptr))
+    if (!stbir_resize_uint8_generic(input.data(), source.Width(), source.Height(), 0, output.data(),
+                                    width, height, 0, 3, STBIR_ALPHA_CHANNEL_NONE, 0,
+                                    STBIR_EDGE_CLAMP, STBIR_FILTER_CATMULLROM, space, nullptr))
         throw std::bad_alloc();
     TBitmap scaled(width, height, TPixelFormat::pf24bit);
     std::size_t i = 0;
