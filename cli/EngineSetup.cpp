@@ -4,7 +4,9 @@
 #include "EngineErrors.h"
 #include "PictureIo.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace dotforge::cli {
 namespace {
@@ -76,6 +78,32 @@ TMadeDepth SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
     TakeDepthSize(engine);
     FitPictures(engine, print);
     return made;
+}
+
+namespace {
+
+// The part of a side of length depth that an output side of length output shows: the engine
+// centres the depth picture with (output - depth) div 2, truncated toward zero.
+std::pair<int, int> ShownSpan(int depth, int output) {
+    if (depth <= output) return {0, depth};
+    return {-((output - depth) / 2), output};
+}
+
+} // namespace
+
+void CropDepthToOutput(TStereogram& engine) {
+    const TBitmap* depth = engine.DepthMap().Bitmap();
+    if (depth == nullptr || depth->Format() != TPixelFormat::pf24bit) return;
+    const auto [left, width] = ShownSpan(depth->Width(), engine.Width());
+    const auto [top, height] = ShownSpan(depth->Height(), engine.Height());
+    if (width == depth->Width() && height == depth->Height()) return;
+    TBitmap shown(width, height, TPixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y) {
+        const auto row = depth->Row(top + y).subspan(static_cast<std::size_t>(left) * 3,
+                                                     static_cast<std::size_t>(width) * 3);
+        std::copy(row.begin(), row.end(), shown.Row(y).begin());
+    }
+    engine.SetDepthMap(TPicture(std::move(shown)));
 }
 
 std::runtime_error ExplainedRunError(const EStereogramError& error, const TStereogram& engine,

@@ -19,6 +19,11 @@ namespace dotforge::cli {
 TMadeDepth SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
                        const TSettingValues& settings, const TPrintOptions& print);
 
+// A depth picture larger than the output only shows its centre; keeping just that, cut where the
+// engine would centre it, gives the same stereogram and lets a huge picture go before the run
+// copies it into its buffers. The geometry report still shows the picture as it was given.
+void CropDepthToOutput(TStereogram& engine);
+
 // An engine error raised after SetUpEngine (by the geometry or the run), with its cause.
 std::runtime_error ExplainedRunError(const EStereogramError& error, const TStereogram& engine,
                                      const TSettingValues& settings,

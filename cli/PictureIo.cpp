@@ -24,7 +24,8 @@ TPicture Load(const std::string& path, const std::string& role) {
         bool endsEarly = false;
         TPicture picture = LoadPictureFile(path, &endsEarly);
         if (endsEarly)
-            std::cerr << "dotforge-cli: warning: " << path << " ends early; the missing rows are grey\n";
+            std::cerr << "dotforge-cli: warning: " << path
+                      << " ends early; the missing rows are grey\n";
         return picture;
     } catch (const EPictureFileError& error) {
         throw std::runtime_error(Describe(error, "cannot read " + role, path));

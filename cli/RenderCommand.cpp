@@ -39,6 +39,7 @@ int RunRender(const TRenderOptions& options, const TSettingValues& settings,
     SetUpEngine(engine, options.pictures, settings, print);
     NoteClassicClamps(settings, engine, std::cerr);
     ReportViewability(engine, options.strict, std::cerr);
+    if (!print.fit) CropDepthToOutput(engine);
     engine.SetFixedSeed(options.seed);
     try {
         Generate(engine, options.quiet);

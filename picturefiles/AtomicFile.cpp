@@ -26,18 +26,21 @@ namespace fs = std::filesystem;
 
 // The temporary files being written, so that a signal that ends the program removes them first.
 // The handler reads only these fixed buffers; a slot's name is complete before it is marked used.
+enum class TSlotState : int { Free, Reserved, Created };
 struct TTemporarySlot {
-    std::atomic<bool> used{false};
+    std::atomic<TSlotState> state{TSlotState::Free};
     std::array<char, PATH_MAX> name{};
 };
 std::array<TTemporarySlot, 16> temporarySlots;
 
 class TTemporaryNames {
   public:
-    // False when every slot is taken or the name is too long: the file then only lacks this
+    // Reserved before the file is made, so that the signals are caught by the time it exists.
+    // -1 when every slot is taken or the name is too long: the file then only lacks this
     // protection.
-    bool Add(const fs::path& path);
-    void Remove(const fs::path& path);
+    int Reserve(const fs::path& path);
+    void Created(int slot);
+    void Release(int slot);
 
   private:
     static constexpr std::array<int, 4> kSignals{SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
@@ -57,28 +60,32 @@ TTemporaryNames& TemporaryNames() {
     return names;
 }
 
-bool TTemporaryNames::Add(const fs::path& path) {
+int TTemporaryNames::Reserve(const fs::path& path) {
     const std::string& name = path.native();
-    if (name.size() >= PATH_MAX) return false;
+    if (name.size() >= PATH_MAX) return -1;
     const std::lock_guard lock(mutex_);
-    for (TTemporarySlot& slot : temporarySlots) {
-        if (slot.used.load()) continue;
+    for (std::size_t i = 0; i < temporarySlots.size(); ++i) {
+        TTemporarySlot& slot = temporarySlots[i];
+        if (slot.state.load() != TSlotState::Free) continue;
         std::memcpy(slot.name.data(), name.c_str(), name.size() + 1);
-        slot.used.store(true);
+        slot.state.store(TSlotState::Reserved);
         if (files_++ == 0) CatchSignals();
-        return true;
+        return static_cast<int>(i);
     }
-    return false;
+    return -1;
 }
 
-void TTemporaryNames::Remove(const fs::path& path) {
+// Only from here on may a signal remove the file: a name that could not be created may be
+// someone else's.
+void TTemporaryNames::Created(int slot) {
+    if (slot >= 0) temporarySlots[static_cast<std::size_t>(slot)].state.store(TSlotState::Created);
+}
+
+void TTemporaryNames::Release(int slot) {
+    if (slot < 0) return;
     const std::lock_guard lock(mutex_);
-    for (TTemporarySlot& slot : temporarySlots)
-        if (slot.used.load() && path.native() == slot.name.data()) {
-            slot.used.store(false);
-            if (--files_ == 0) ReleaseSignals();
-            return;
-        }
+    temporarySlots[static_cast<std::size_t>(slot)].state.store(TSlotState::Free);
+    if (--files_ == 0) ReleaseSignals();
 }
 
 // Only signals that would end the program as they stand: one the program ignores or handles
@@ -106,7 +113,7 @@ void TTemporaryNames::ReleaseSignals() {
 // Async-signal-safe only: unlink, signal and raise.
 void TTemporaryNames::RemoveAllAndDie(int signal) {
     for (TTemporarySlot& slot : temporarySlots)
-        if (slot.used.load()) ::unlink(slot.name.data());
+        if (slot.state.load() == TSlotState::Created) ::unlink(slot.name.data());
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -129,6 +136,7 @@ class TTemporaryFile {
     fs::path name_;
     fs::path path_;
     int fd_ = -1;
+    int slot_ = -1; // in TemporaryNames
 };
 
 fs::path FolderOf(const fs::path& target) {
@@ -140,19 +148,26 @@ TTemporaryFile::TTemporaryFile(const fs::path& target, const fs::path& name)
     std::random_device entropy;
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         path_ = FolderOf(target) / (".dotforge-" + std::to_string(entropy()) + ".tmp");
+        slot_ = TemporaryNames().Reserve(path_);
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) break;
+        if (fd_ >= 0) break;
+        const int error = errno;
+        TemporaryNames().Release(slot_);
+        slot_ = -1;
+        errno = error;
+        if (error != EEXIST) break;
     }
-    if (fd_ < 0) CannotCreate(name_, std::strerror(errno));
-    TemporaryNames().Add(path_);
+    if (fd_ < 0) {
+        path_.clear();
+        CannotCreate(name_, std::strerror(errno));
+    }
+    TemporaryNames().Created(slot_);
 }
 
 TTemporaryFile::~TTemporaryFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty()) {
-        ::unlink(path_.c_str());
-        TemporaryNames().Remove(path_);
-    }
+    if (!path_.empty()) ::unlink(path_.c_str());
+    TemporaryNames().Release(slot_);
 }
 
 void TTemporaryFile::Write(TByteSpan bytes) {
@@ -175,8 +190,9 @@ void TTemporaryFile::Commit() {
     fd_ = -1;
     if (::close(fd) != 0) throw EPictureFileError("Stream write error", std::strerror(errno));
     if (::rename(path_.c_str(), target_.c_str()) != 0) CannotCreate(name_, std::strerror(errno));
-    TemporaryNames().Remove(path_);
     path_.clear();
+    TemporaryNames().Release(slot_);
+    slot_ = -1;
 }
 
 // Saving through a link replaces the file it points at, not the link; a link to a file that does
