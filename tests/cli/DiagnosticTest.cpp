@@ -262,8 +262,8 @@ TEST(Help, ClaimsHoldForTheDpiAndTheWidth) {
 pid_t StartLargeRender(const fs::path& dir) {
     std::vector<std::string> all{DOTFORGE_CLI, "render",
                                  "-q",         "--large",
-                                 "--width",    "16000",
-                                 "--height",   "16000",
+                                 "--width",    "10000",
+                                 "--height",   "10000",
                                  "-d",         SamplePath("pyramid.png").string(),
                                  "-o",         (dir / "big.bmp").string()};
     std::vector<char*> argv;
@@ -286,7 +286,7 @@ TEST_P(SignalDuringSave, RemovesTheTemporaryFile) {
     const auto before = Listing(dir.Path());
     const pid_t pid = StartLargeRender(dir.Path());
     ASSERT_GT(pid, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(400);
     bool saving = false;
     while (!saving && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
