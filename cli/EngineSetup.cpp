@@ -1,17 +1,116 @@
 #include "EngineSetup.h"
 
+#include "CliErrors.h"
+#include "EngineErrors.h"
 #include "PictureIo.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
 namespace dotforge::cli {
+namespace {
+
+// A texture given to the kinds that make their own would narrow their pattern to its width.
+void CheckTextureWanted(const TSettingValues& settings, const TPictureOptions& pictures) {
+    if (pictures.texture.empty()) return;
+    const TStereoGramType kind = settings.StereoType.value_or(TStereoGramType::sgtFastRandomDot);
+    if (kind == TStereoGramType::sgtFastRandomDot)
+        throw EUsageError("fast-random-dot makes its own dots; -t is not used");
+    if (kind == TStereoGramType::sgtRandomDotTextured)
+        throw EUsageError("random-dot-textured makes its own texture; -t is not used");
+}
+
+// The settings the engine was about to work with when a writer before the separation raised:
+// the writers store nothing that fails, so the given distances and the DPI are put back here.
+TStereogramSettings Intended(const TStereogram& engine, const TSettingValues& given) {
+    TStereogramSettings state = engine.Settings();
+    if (given.DPI) {
+        // With the initial distances the DPI's writer cannot fail; its clamps are what count.
+        TStereogramSettings sizes = state;
+        const TStereogramSettings initial;
+        sizes.ObservDistance = initial.ObservDistance;
+        sizes.Max3Ddepth = initial.Max3Ddepth;
+        sizes.Min3Ddepth = initial.Min3Ddepth;
+        TStereogram probe(sizes);
+        probe.SetDPI(*given.DPI);
+        state.DPI = probe.DPI();
+    }
+    state.ObservDistance = given.ObservDistance.value_or(state.ObservDistance);
+    state.Max3Ddepth = given.Max3Ddepth.value_or(state.Max3Ddepth);
+    state.Min3Ddepth = given.Min3Ddepth.value_or(state.Min3Ddepth);
+    return state;
+}
+
+// Coloured-dot takes the depth picture's size; the size limit only clamped it on the way there,
+// before the kind was coloured-dot, and the engine renders any size it is given.
+void TakeDepthSize(TStereogram& engine) {
+    if (engine.StereoType() != TStereoGramType::sgtColoredDot) return;
+    if (engine.Width() != engine.DepthMap().Width()) engine.SetWidth(engine.DepthMap().Width());
+    if (engine.Height() != engine.DepthMap().Height()) engine.SetHeight(engine.DepthMap().Height());
+}
+
+} // namespace
 
 TMadeDepth SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
                        const TSettingValues& settings, const TPrintOptions& print) {
     CheckPrintOptions(settings, print);
+    CheckTextureWanted(settings, pictures);
     if (settings.Paper || settings.Large.value_or(false)) engine.SetSizeLimit(TSizeLimit::slLarge);
-    const TMadeDepth made = LoadDepthAndTexture(engine, pictures, settings);
-    ApplySettings(engine, settings);
+    TSettingValues beforeSeparation = settings;
+    beforeSeparation.Separation.reset();
+    TMadeDepth made;
+    try {
+        made = LoadDepthAndTexture(engine, pictures, settings);
+        ApplySettings(engine, beforeSeparation);
+    } catch (const EStereogramError& error) {
+        throw std::runtime_error(ExplainEngineError(error, Intended(engine, settings), settings,
+                                                    pictures, TFailedStep::Settings));
+    }
+    TSettingValues separation;
+    separation.Separation = settings.Separation;
+    try {
+        ApplySettings(engine, separation);
+    } catch (const EStereogramError& error) {
+        throw std::runtime_error(ExplainEngineError(error, engine.Settings(), settings, pictures,
+                                                    TFailedStep::Separation));
+    }
+    TakeDepthSize(engine);
     FitPictures(engine, print);
     return made;
+}
+
+namespace {
+
+// The part of a side of length depth that an output side of length output shows: the engine
+// centres the depth picture with (output - depth) div 2, truncated toward zero.
+std::pair<int, int> ShownSpan(int depth, int output) {
+    if (depth <= output) return {0, depth};
+    return {-((output - depth) / 2), output};
+}
+
+} // namespace
+
+void CropDepthToOutput(TStereogram& engine) {
+    const TBitmap* depth = engine.DepthMap().Bitmap();
+    if (depth == nullptr || depth->Format() != TPixelFormat::pf24bit) return;
+    const auto [left, width] = ShownSpan(depth->Width(), engine.Width());
+    const auto [top, height] = ShownSpan(depth->Height(), engine.Height());
+    if (width == depth->Width() && height == depth->Height()) return;
+    TBitmap shown(width, height, TPixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y) {
+        const auto row = depth->Row(top + y).subspan(static_cast<std::size_t>(left) * 3,
+                                                     static_cast<std::size_t>(width) * 3);
+        std::copy(row.begin(), row.end(), shown.Row(y).begin());
+    }
+    engine.SetDepthMap(TPicture(std::move(shown)));
+}
+
+std::runtime_error ExplainedRunError(const EStereogramError& error, const TStereogram& engine,
+                                     const TSettingValues& settings,
+                                     const TPictureOptions& pictures) {
+    return std::runtime_error(
+        ExplainEngineError(error, engine.Settings(), settings, pictures, TFailedStep::Run));
 }
 
 } // namespace dotforge::cli

@@ -15,8 +15,12 @@ int RunGeometry(const TPictureOptions& pictures, const TSettingValues& settings,
                 const TPrintOptions& print) {
     TStereogram engine;
     const TMadeDepth made = SetUpEngine(engine, pictures, settings, print);
-    // Raises what a run would raise where the settings give no geometry.
-    engine.CheckedGeometry();
+    try {
+        // Raises what a run would raise where the settings give no geometry.
+        engine.CheckedGeometry();
+    } catch (const EStereogramError& error) {
+        throw ExplainedRunError(error, engine, settings, pictures);
+    }
     std::cout << WithMadeDepth(GeometryJson(engine, print), made) << std::flush;
     if (!std::cout) throw std::runtime_error("cannot write to standard output");
     return 0;

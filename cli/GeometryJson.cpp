@@ -1,9 +1,12 @@
 #include "GeometryJson.h"
 
+#include "Viewability.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <span>
+#include <vector>
 
 namespace dotforge::cli {
 namespace {
@@ -28,6 +31,20 @@ class TJsonObject {
     void Add(const char* key, const std::string& value) { Key(key) += '"' + value + '"'; }
 
     void AddNull(const char* key) { Key(key) += "null"; }
+
+    // The problems' messages hold no quotes or backslashes, so they go in as they are.
+    void Add(const char* key, const std::vector<TViewProblem>& problems) {
+        std::string& out = Key(key);
+        out += '[';
+        for (std::size_t i = 0; i < problems.size(); ++i) {
+            const TViewProblem& p = problems[i];
+            out += std::string(i == 0 ? "" : ",") + "\n    {\"Kind\": \"" +
+                   ViewProblemName(p.kind) + "\", \"Severity\": \"" +
+                   (p.severity == TViewSeverity::Warning ? "warning" : "note") +
+                   "\", \"Message\": \"" + p.message + "\"}";
+        }
+        out += problems.empty() ? "]" : "\n  ]";
+    }
 
     std::string Finish() { return text_ + "\n}\n"; }
 
@@ -96,6 +113,7 @@ std::string GeometryJson(const TStereogram& engine, const TPrintOptions& print) 
                                    : *print.guides == TGuidesPlace::Top ? "top"
                                                                         : "bottom"));
     json.Add("CrossEyed", engine.CrossEyed());
+    json.Add("Warnings", ViewabilityOf(engine));
     return json.Finish();
 }
 

@@ -114,8 +114,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::Success&) {
         // Every help request shows the whole help: the commands share their settings.
         std::cout << commandLine.app.get_formatter()->make_help(&commandLine.app, kProgram,
-                                                                CLI::AppFormatMode::All);
-        return 0;
+                                                                CLI::AppFormatMode::All)
+                  << std::flush;
+        // A help text that did not arrive (a full disk, a closed pipe) is a failure.
+        return std::cout ? 0 : Failure("cannot write the help to standard output");
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what());
     }

@@ -142,7 +142,8 @@ CLI::Validator FileNamed() {
 std::string CommandLineNote(const TSettingRule& rule) {
     if (rule.key == "kind")
         return ". textured needs -t; colored-dot needs -t with a colour picture of the depth "
-               "map's size and makes the output that size";
+               "map's size and makes the output that size; the others make their own and take "
+               "no -t";
     return "";
 }
 
@@ -208,6 +209,9 @@ void AddRenderOptions(CLI::App& render, TRenderOptions& options) {
     AddWhole(render, "--quality", options.quality, "Q", "JPEG quality, 1..100 (default 80)", 1,
              100);
     render.add_flag("-q,--quiet", options.quiet, "No progress bar");
+    render.add_flag("--strict", options.strict,
+                    Wrapped("Settings that give no viewable stereogram (warnings) are errors: "
+                            "nothing is written"));
 }
 
 } // namespace dotforge::cli

@@ -29,6 +29,7 @@ struct TRenderOptions {
     std::optional<std::uint32_t> seed;
     std::optional<int> quality;
     bool quiet = false;
+    bool strict = false; // settings that give no viewable stereogram are errors, not warnings
 };
 
 inline constexpr int kDefaultJpegQuality = 80;

@@ -2,6 +2,7 @@
 
 #include "CliErrors.h"
 
+#include <iostream>
 #include <stdexcept>
 
 namespace dotforge::cli {
@@ -20,7 +21,12 @@ std::string Describe(const EPictureFileError& error, const std::string& role,
 
 TPicture Load(const std::string& path, const std::string& role) {
     try {
-        return LoadPictureFile(path);
+        bool endsEarly = false;
+        TPicture picture = LoadPictureFile(path, &endsEarly);
+        if (endsEarly)
+            std::cerr << "dotforge-cli: warning: " << path
+                      << " ends early; the missing rows are grey\n";
+        return picture;
     } catch (const EPictureFileError& error) {
         throw std::runtime_error(Describe(error, "cannot read " + role, path));
     }

@@ -4,6 +4,7 @@
 
 #include "CliErrors.h"
 #include "Options.h"
+#include "engine/Viewability.h"
 #include "picturefiles/PictureScaling.h"
 
 #include <CLI/CLI.hpp>
@@ -32,13 +33,6 @@ std::pair<int, int> FittedSize(int width, int height, int boxWidth, int boxHeigh
             std::clamp(static_cast<int>(std::lround(height * scale)), 1, boxHeight)};
 }
 
-// The pattern width the distances and the DPI give, before a narrow texture narrows it.
-std::int32_t DistancesPatternWidth(const TStereogram& engine) {
-    TStereogramSettings settings = engine.Settings();
-    settings.MaskMap.Clear();
-    return TStereogram(settings).CheckedGeometry().PatternWidth;
-}
-
 void FitDepth(TStereogram& engine) {
     const TPicture& depth = engine.DepthMap();
     if (!depth.HasBitmap()) return;
@@ -51,7 +45,7 @@ void FitDepth(TStereogram& engine) {
 void ScaleTexture(TStereogram& engine) {
     const TPicture& texture = engine.MaskMap();
     if (!texture.HasBitmap()) return;
-    const std::int32_t width = DistancesPatternWidth(engine);
+    const std::int32_t width = DistancesPatternWidth(engine.Settings());
     if (width < 1) return; // no pattern to fit; the run says why
     const auto height = static_cast<int>(std::max<long>(
         1, std::lround(static_cast<double>(texture.Height()) * width / texture.Width())));

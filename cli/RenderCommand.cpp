@@ -5,6 +5,7 @@
 #include "EngineSetup.h"
 #include "PictureIo.h"
 #include "ProgressBar.h"
+#include "Viewability.h"
 
 #include <cstdio>
 #include <iostream>
@@ -37,8 +38,14 @@ int RunRender(const TRenderOptions& options, const TSettingValues& settings,
     TStereogram engine;
     SetUpEngine(engine, options.pictures, settings, print);
     NoteClassicClamps(settings, engine, notes);
+    ReportViewability(engine, options.strict, notes);
+    if (!print.fit) CropDepthToOutput(engine);
     engine.SetFixedSeed(options.seed);
-    Generate(engine, options.quiet);
+    try {
+        Generate(engine, options.quiet);
+    } catch (const EStereogramError& error) {
+        throw ExplainedRunError(error, engine, settings, options.pictures);
+    }
     const TBitmap* result = engine.ResultPicture().Bitmap();
     if (result == nullptr) throw std::runtime_error("the run gave no picture");
     const int quality = options.quality.value_or(kDefaultJpegQuality);

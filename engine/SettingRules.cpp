@@ -133,20 +133,27 @@ std::vector<TSettingRule> MakeRules() {
         Distance("min-depth", "Min3Ddepth", &TSettingValues::Min3Ddepth, kInitialMin3Ddepth,
                  "Distance behind the picture that white approaches"),
         Whole("dpi", "DPI", "pixels per inch", &TSettingValues::DPI, kDpi.initial,
-              "Output pixels per inch; at least " + Text(kDpi.low) +
-                  ", and halved to fit the width and height when larger than them" +
+              "Output pixels per inch; below " + Text(kDpi.low) + " gives " + Text(kDpi.belowLow) +
+                  ". Written before the width and height: when larger than the width or height "
+                  "in force then (the initial " +
+                  Text(kWidth.initial) + " x " + Text(kHeight.initial) +
+                  ", grown to a larger depth picture's size; colored-dot: the depth picture's "
+                  "size), it becomes half that side, which ends below " +
+                  Text(kDpi.low) + " for a side under " + Text(2 * kDpi.low) + " pixels" +
                   Default(Text(kDpi.initial))),
         Whole("height", "Height", "pixels", &TSettingValues::Height, kHeight.initial,
               "Output height in pixels; " + RangeText(kHeight) + ", below " + Text(kHeight.low) +
                   " gives " + Text(kHeight.belowLow) + LargeNote(kLargeHeight) + " (default " +
                   Text(kHeight.initial) +
-                  "; never less than the depth map's height; colored-dot: the depth map's "
+                  ", or the depth picture's height when taller, within the limit; a taller depth "
+                  "picture is cropped around its centre; colored-dot: the depth picture's "
                   "height)"),
         Whole("width", "Width", "pixels", &TSettingValues::Width, kWidth.initial,
               "Output width in pixels; " + RangeText(kWidth) + ", below " + Text(kWidth.low) +
                   " gives " + Text(kWidth.belowLow) + LargeNote(kLargeWidth) + " (default " +
                   Text(kWidth.initial) +
-                  "; never less than the depth map's width; colored-dot: the depth map's width)"),
+                  ", or the depth picture's width when wider, within the limit; a wider depth "
+                  "picture is cropped around its centre; colored-dot: the depth picture's width)"),
         Whole("separation", "Separation", "pixels", &TSettingValues::Separation, initialSeparation,
               "Pattern width at the far plane, from 1 to below 2.5 x DPI; sets the far depth to "
               "match, and the near depth to 5 inches less when it would lie beyond (default: "

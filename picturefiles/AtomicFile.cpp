@@ -1,7 +1,12 @@
 #include "AtomicFile.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -17,6 +22,100 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void CannotCreate(const fs::path& target, const std::string& reason) {
     throw EPictureFileError("Cannot create file " + target.string(), reason);
+}
+
+// The temporary files being written, so that a signal that ends the program removes them first.
+// The handler reads only these fixed buffers; a slot's name is complete before it is marked used.
+enum class TSlotState : int { Free, Reserved, Created };
+struct TTemporarySlot {
+    std::atomic<TSlotState> state{TSlotState::Free};
+    std::array<char, PATH_MAX> name{};
+};
+std::array<TTemporarySlot, 16> temporarySlots;
+
+class TTemporaryNames {
+  public:
+    // Reserved before the file is made, so that the signals are caught by the time it exists.
+    // -1 when every slot is taken or the name is too long: the file then only lacks this
+    // protection.
+    int Reserve(const fs::path& path);
+    void Created(int slot);
+    void Release(int slot);
+
+  private:
+    static constexpr std::array<int, 4> kSignals{SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+
+    static void RemoveAllAndDie(int signal);
+    void CatchSignals();
+    void ReleaseSignals();
+
+    std::mutex mutex_;
+    int files_ = 0;
+    std::array<struct sigaction, kSignals.size()> previous_{};
+    std::array<bool, kSignals.size()> caught_{};
+};
+
+TTemporaryNames& TemporaryNames() {
+    static TTemporaryNames names;
+    return names;
+}
+
+int TTemporaryNames::Reserve(const fs::path& path) {
+    const std::string& name = path.native();
+    if (name.size() >= PATH_MAX) return -1;
+    const std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < temporarySlots.size(); ++i) {
+        TTemporarySlot& slot = temporarySlots[i];
+        if (slot.state.load() != TSlotState::Free) continue;
+        std::memcpy(slot.name.data(), name.c_str(), name.size() + 1);
+        slot.state.store(TSlotState::Reserved);
+        if (files_++ == 0) CatchSignals();
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Only from here on may a signal remove the file: a name that could not be created may be
+// someone else's.
+void TTemporaryNames::Created(int slot) {
+    if (slot >= 0) temporarySlots[static_cast<std::size_t>(slot)].state.store(TSlotState::Created);
+}
+
+void TTemporaryNames::Release(int slot) {
+    if (slot < 0) return;
+    const std::lock_guard lock(mutex_);
+    temporarySlots[static_cast<std::size_t>(slot)].state.store(TSlotState::Free);
+    if (--files_ == 0) ReleaseSignals();
+}
+
+// Only signals that would end the program as they stand: one the program ignores or handles
+// itself leaves the save to finish or fail in the ordinary way.
+void TTemporaryNames::CatchSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        caught_[i] = false;
+        if (::sigaction(kSignals[i], nullptr, &previous_[i]) != 0) continue;
+        if ((previous_[i].sa_flags & SA_SIGINFO) != 0 || previous_[i].sa_handler != SIG_DFL)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = RemoveAllAndDie;
+        sigemptyset(&action.sa_mask);
+        for (const int other : kSignals)
+            sigaddset(&action.sa_mask, other);
+        caught_[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+    }
+}
+
+void TTemporaryNames::ReleaseSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        if (caught_[i]) ::sigaction(kSignals[i], &previous_[i], nullptr);
+}
+
+// Async-signal-safe only: unlink, signal and raise.
+void TTemporaryNames::RemoveAllAndDie(int signal) {
+    for (TTemporarySlot& slot : temporarySlots)
+        if (slot.state.load() == TSlotState::Created) ::unlink(slot.name.data());
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 // A temporary file that removes itself unless it was committed.
@@ -37,6 +136,7 @@ class TTemporaryFile {
     fs::path name_;
     fs::path path_;
     int fd_ = -1;
+    int slot_ = -1; // in TemporaryNames
 };
 
 fs::path FolderOf(const fs::path& target) {
@@ -48,15 +148,26 @@ TTemporaryFile::TTemporaryFile(const fs::path& target, const fs::path& name)
     std::random_device entropy;
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         path_ = FolderOf(target) / (".dotforge-" + std::to_string(entropy()) + ".tmp");
+        slot_ = TemporaryNames().Reserve(path_);
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) break;
+        if (fd_ >= 0) break;
+        const int error = errno;
+        TemporaryNames().Release(slot_);
+        slot_ = -1;
+        errno = error;
+        if (error != EEXIST) break;
     }
-    if (fd_ < 0) CannotCreate(name_, std::strerror(errno));
+    if (fd_ < 0) {
+        path_.clear();
+        CannotCreate(name_, std::strerror(errno));
+    }
+    TemporaryNames().Created(slot_);
 }
 
 TTemporaryFile::~TTemporaryFile() {
     if (fd_ >= 0) ::close(fd_);
     if (!path_.empty()) ::unlink(path_.c_str());
+    TemporaryNames().Release(slot_);
 }
 
 void TTemporaryFile::Write(TByteSpan bytes) {
@@ -80,14 +191,23 @@ void TTemporaryFile::Commit() {
     if (::close(fd) != 0) throw EPictureFileError("Stream write error", std::strerror(errno));
     if (::rename(path_.c_str(), target_.c_str()) != 0) CannotCreate(name_, std::strerror(errno));
     path_.clear();
+    TemporaryNames().Release(slot_);
+    slot_ = -1;
 }
 
-// Saving through a link replaces the file it points at, not the link.
+// Saving through a link replaces the file it points at, not the link; a link to a file that does
+// not exist yet creates that file. Read link by link, since a dangling link has no canonical path.
 fs::path FollowLink(const fs::path& target) {
-    std::error_code error;
-    if (!fs::is_symlink(target, error)) return target;
-    const fs::path resolved = fs::weakly_canonical(target, error);
-    return error ? target : resolved;
+    constexpr int kMostLinks = 40; // as the system's own limit on a chain of links
+    fs::path path = target;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(path, error)) return path;
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) return path;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "JpegErrors.h"
 
+#include <jerror.h>
+
 namespace dotforge {
 
 namespace {
@@ -18,7 +20,9 @@ TJpegErrorManager& ManagerOf(j_common_ptr info) {
     std::longjmp(manager.jump, 1);
 }
 
-void DropMessage(j_common_ptr, int) {}
+void NoteEarlyEnd(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) ManagerOf(info).endedEarly = true;
+}
 void DropOutput(j_common_ptr) {}
 
 } // namespace
@@ -26,7 +30,7 @@ void DropOutput(j_common_ptr) {}
 jpeg_error_mgr* InitJpegErrorManager(TJpegErrorManager& manager) {
     jpeg_std_error(&manager.pub);
     manager.pub.error_exit = RecordAndJump;
-    manager.pub.emit_message = DropMessage;
+    manager.pub.emit_message = NoteEarlyEnd;
     manager.pub.output_message = DropOutput;
     manager.pub.addon_message_table = kAddonMessages;
     manager.pub.first_addon_message = kJpegTooManyScans;

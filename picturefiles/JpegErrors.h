@@ -25,10 +25,13 @@ struct TJpegErrorManager {
     std::jmp_buf jump{};
     int code = 0;
     char text[JMSG_LENGTH_MAX]{};
+    // The data ran out before the last row: libjpeg made up the rest (grey).
+    bool endedEarly = false;
 };
 
 // Fills the manager in; put the result into the object's err field before jpeg_create_*.
-// Warnings and trace messages are dropped: a truncated file is decoded as far as its data goes.
+// Warnings and trace messages are dropped, except that a file that ends early is noted: it is
+// decoded as far as its data goes.
 jpeg_error_mgr* InitJpegErrorManager(TJpegErrorManager& manager);
 
 // Runs step(context) with the error manager armed. False when libjpeg gave up: the manager then

@@ -141,7 +141,7 @@ void CheckOutput(const jpeg_decompress_struct& info) {
 
 } // namespace
 
-TBitmap DecodeJpeg(TByteSpan data, const TPictureLimits& limits) {
+TBitmap DecodeJpeg(TByteSpan data, const TPictureLimits& limits, TDecodeNotes* notes) {
     TJpegDecoder decoder;
     TJpegDecodeJob job{&decoder.info, data.data(), data.size()};
     if (!CallJpegGuarded(decoder.errors, CreateStep, &job)) decoder.Fail(TDecodeFailure::NotValid);
@@ -162,6 +162,7 @@ TBitmap DecodeJpeg(TByteSpan data, const TPictureLimits& limits) {
     job.bitmap = &bitmap;
     job.scanline = scanline.data();
     if (!CallJpegGuarded(decoder.errors, DecodeStep, &job)) decoder.Fail(TDecodeFailure::JpegData);
+    if (notes) notes->endsEarly = decoder.errors.endedEarly;
     return bitmap;
 }
 

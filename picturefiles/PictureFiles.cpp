@@ -63,20 +63,25 @@ const char* FormatName(TPictureFormat format) {
         throw EPictureFileError("Stream read error", reason);
     case TDecodeFailure::TooLarge:
         throw EPictureFileError(name + " is too large: " + reason, reason);
-    case TDecodeFailure::JpegData:
-        throw EPictureFileError("JPEG error #" + std::to_string(error.LibraryCode()), reason);
+    case TDecodeFailure::JpegData: {
+        // The message is the code; the reason keeps only libjpeg's words, not the code again.
+        const std::string code = "JPEG error #" + std::to_string(error.LibraryCode());
+        const std::string prefix = code + ": ";
+        throw EPictureFileError(code, reason.rfind(prefix, 0) == 0 ? reason.substr(prefix.size())
+                                                                   : reason);
+    }
     case TDecodeFailure::PngData:
         throw EPictureFileError("Cannot read PNG file " + name + ": " + reason, reason);
     }
     throw EPictureFileError(name + ": " + reason, reason);
 }
 
-TBitmap Decode(TPictureFormat format, TByteSpan bytes) {
+TBitmap Decode(TPictureFormat format, TByteSpan bytes, TDecodeNotes& notes) {
     switch (format) {
     case TPictureFormat::Bmp:
         return DecodeBmp(bytes);
     case TPictureFormat::Jpeg:
-        return DecodeJpeg(bytes);
+        return DecodeJpeg(bytes, {}, &notes);
     case TPictureFormat::Png:
         return DecodePng(bytes);
     }
@@ -93,12 +98,15 @@ std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& path)
     return std::nullopt;
 }
 
-TPicture LoadPictureFile(const std::filesystem::path& path) {
+TPicture LoadPictureFile(const std::filesystem::path& path, bool* endsEarly) {
     const std::optional<TPictureFormat> format = PictureFormatOf(path);
     if (!format) ThrowUnknownFormat(path);
-    const TBytes bytes = ReadFileBytes(path);
+    TDecodeNotes notes;
     try {
-        return TPicture(Decode(*format, bytes)); // a bitmap without pixels makes no picture
+        // The bytes go as soon as the pixels are out: a small file may declare a huge picture.
+        TBitmap bitmap = Decode(*format, ReadFileBytes(path), notes);
+        if (endsEarly) *endsEarly = notes.endsEarly;
+        return TPicture(std::move(bitmap)); // a bitmap without pixels makes no picture
     } catch (const EDecodeError& error) {
         ThrowForFile(error, path, *format);
     }

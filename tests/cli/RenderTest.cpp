@@ -55,8 +55,10 @@ TEST_P(RenderEveryKind, IsReproducibleAndShowsWhatTheEngineRenders) {
         run.insert(run.end(), {"-o", dir.File(name).string()});
         const TRunResult result = RunCli(run, dir.Path());
         ASSERT_EQ(result.status, 0) << result.err;
-        // No progress bar and no chatter when stderr is not a terminal.
-        EXPECT_EQ(result.err, "");
+        // No progress bar and no chatter when stderr is not a terminal; a narrow texture's note
+        // is all there may be.
+        EXPECT_TRUE(result.err.empty() || result.err.rfind("dotforge-cli: note: ", 0) == 0)
+            << result.err;
         EXPECT_EQ(result.out, "");
     }
     EXPECT_EQ(ReadFile(dir.File("first.png")), ReadFile(dir.File("second.png")));

@@ -26,6 +26,11 @@ struct TPictureLimits {
     std::int64_t maxPixels = std::int64_t{1} << 28;
 };
 
+// What a decoder noticed about a picture it still decoded.
+struct TDecodeNotes {
+    bool endsEarly = false; // a JPEG whose data stops before its last row
+};
+
 enum class TDecodeFailure {
     NotValid,  // not a picture of this format, or one we do not read
     Truncated, // a BMP that ends inside its headers, colour table or pixel data
@@ -55,8 +60,10 @@ void CheckPictureSize(std::int64_t width, std::int64_t height, const TPictureLim
 // A BMP as stored: its own bits per pixel and colour table (unusual bit-field layouts become
 // pf24bit or pf32bit). Empty input gives an empty bitmap.
 TBitmap DecodeBmp(TByteSpan data, const TPictureLimits& limits = {});
-// Always pf24bit; a greyscale file goes through libjpeg's 236-level quantiser.
-TBitmap DecodeJpeg(TByteSpan data, const TPictureLimits& limits = {});
+// Always pf24bit; a greyscale file goes through libjpeg's 236-level quantiser. A file that ends
+// early decodes with its missing rows grey, and says so in notes.
+TBitmap DecodeJpeg(TByteSpan data, const TPictureLimits& limits = {},
+                   TDecodeNotes* notes = nullptr);
 // Always pf24bit: palette and grey expanded, 16-bit channels scaled to 8, alpha dropped.
 TBitmap DecodePng(TByteSpan data, const TPictureLimits& limits = {});
 

@@ -67,9 +67,10 @@ std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& path)
 // (a JPEG whose data libjpeg cannot decode, or an empty JPEG file), "Cannot read PNG file <name>:
 // ...", "<name> is too large: ..." (more than 65535 pixels a side or 2^28 in all, refused before
 // anything is allocated). Never returns a partly read picture except where a truncated JPEG is
-// decoded as far as its data goes. A BMP file that holds no pixels (zero length, or a width or
-// height of 0) gives a picture without a bitmap.
-TPicture LoadPictureFile(const std::filesystem::path& path);
+// decoded as far as its data goes (its missing rows grey; endsEarly, when asked for, says so). A
+// BMP file that holds no pixels (zero length, or a width or height of 0) gives a picture without
+// a bitmap.
+TPicture LoadPictureFile(const std::filesystem::path& path, bool* endsEarly = nullptr);
 
 // Writes the bitmap whole or not at all: through a temporary file in the target folder that
 // replaces the target only once complete. Throws EPictureFileError: "Cannot create file <name>"
