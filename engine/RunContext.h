@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,9 +26,20 @@ struct TBlurredLevel {
     std::uint16_t known = 0; // bit r: separation[r] is computed
 };
 
-// The settings and geometry a run started with, its pixel buffers, its generator and the
-// per-column working arrays. The result buffer belongs to the engine, which keeps it after the
-// run.
+// What each thread rendering rows has to itself: the generator it draws from and the
+// per-column working arrays.
+struct TRowWorkspace {
+    TRandom random;
+    // For each column its right partner or itself. The textured rows use it as LookLeft: each
+    // column's left partner or itself.
+    std::vector<std::int32_t> same;
+    std::vector<std::int32_t> lookRight;
+    std::vector<std::int32_t> rowColours;
+    std::array<TBlurredLevel, 256> blurredLevels{};
+};
+
+// The settings and geometry a run started with, its pixel buffers, and the workspace of the
+// caller's thread. The result buffer belongs to the engine, which keeps it after the run.
 struct TRunContext {
     TRunContext(const TStereogramSettings& settings, const TStereogramGeometry& geometry,
                 TFastDIBVesk& result)
@@ -38,13 +50,7 @@ struct TRunContext {
     TFastDIBVesk& result;
     TFastDIBVesk depth;
     TFastDIBVesk mask;
-    TRandom random;
-    // For each column its right partner or itself. The textured rows use it as LookLeft: each
-    // column's left partner or itself.
-    std::vector<std::int32_t> same;
-    std::vector<std::int32_t> lookRight;
-    std::vector<std::int32_t> rowColours;
-    std::array<TBlurredLevel, 256> blurredLevels{};
+    TRowWorkspace workspace;
 };
 
 // Every run gets at least this many entries per working array: the classic row width.
@@ -53,13 +59,26 @@ inline constexpr std::int32_t kMinColumns = 8193;
 // Loads the depth and mask buffers, sizes the result buffer and the working arrays; raises "Out
 // of memory" when any of them cannot be had.
 void PrepareBuffers(TRunContext& run);
+// Sizes a workspace's arrays for the run's rows; raises "Out of memory".
+void SizeWorkspace(const TRunContext& run, TRowWorkspace& workspace);
 // Refuses textured settings whose tiling cannot be computed.
 void CheckTexturedGeometry(const TRunContext& run);
 
-void RenderRow(TRunContext& run, int row);
-void RenderFastRandomDotRow(TRunContext& run, int row);
-void RenderColoredDotRow(TRunContext& run, int row);
-void RenderTexturedRow(TRunContext& run, int row);
+// Renders one row with the workspace's arrays, drawing from its generator.
+void RenderRow(TRunContext& run, TRowWorkspace& workspace, int row);
+void RenderFastRandomDotRow(TRunContext& run, TRowWorkspace& workspace, int row);
+void RenderColoredDotRow(TRunContext& run, TRowWorkspace& workspace, int row);
+void RenderTexturedRow(TRunContext& run, TRowWorkspace& workspace, int row);
+// The two passes of a fast random-dot row, for threads that start its draws elsewhere: the
+// links, which draw nothing without blur, then the colours. FreeColumns counts the columns the
+// colour pass gives a new dot, from the links in place.
+void LinkFastRandomDotRow(TRunContext& run, TRowWorkspace& workspace, int row);
+std::int32_t FreeColumns(const TRunContext& run, const TRowWorkspace& workspace);
+void ColourFastRandomDotRow(TRunContext& run, TRowWorkspace& workspace, int row);
+// Renders every row, calling finished in the caller's thread after each, in row order, until it
+// returns false (then returns false). Uses the threads the settings allow where the picture
+// comes out the same.
+bool RenderAllRows(TRunContext& run, const std::function<bool(int row)>& finished);
 // The random-dot texture of the random-dot textured kind, drawn before the first row.
 void MakeRandomTexture(TRunContext& run);
 
@@ -88,10 +107,12 @@ struct TColumnSeparation {
 };
 
 // The blurred separation of a depth level: draws the jitter.
-std::int32_t BlurredSeparation(TRunContext& run, std::int32_t level);
+std::int32_t BlurredSeparation(const TRunContext& run, TRowWorkspace& workspace,
+                               std::int32_t level);
 
 // Reads the column's depth level and draws its blur jitter, if any.
-inline TColumnSeparation ColumnSeparation(TRunContext& run, int column, int row) {
+inline TColumnSeparation ColumnSeparation(const TRunContext& run, TRowWorkspace& workspace,
+                                          int column, int row) {
     const TStereogramGeometry& g = run.geometry;
     const std::int32_t xd = arith::Div(column, run.settings.Oversampling);
     const int depthX = xd - g.DepthOffsetX;
@@ -101,7 +122,7 @@ inline TColumnSeparation ColumnSeparation(TRunContext& run, int column, int row)
     const std::int32_t level =
         onDepthMap ? DepthLevelOf(ReadPixelRGB(run.depth, depthX, depthY)) : 0;
     if (run.settings.Blur == TBlurType::blurNone) return {level, g.SeparationTable[level]};
-    return {level, BlurredSeparation(run, level)};
+    return {level, BlurredSeparation(run, workspace, level)};
 }
 
 struct TLink {
@@ -177,6 +198,6 @@ inline bool InsertLookLink(std::int32_t* lookLeft, std::int32_t* lookRight, std:
     return true;
 }
 // Colours rowColours from the links already in place: the right half, then the left half.
-void ColourTexturedRow(TRunContext& run, int row);
+void ColourTexturedRow(TRunContext& run, TRowWorkspace& workspace, int row);
 
 } // namespace dotforge

@@ -53,15 +53,15 @@ constexpr TAverageGroups kAverageGroups[kMaxOversampling] = {
     AverageGroups<1>, AverageGroups<2>, AverageGroups<3>, AverageGroups<4>,
     AverageGroups<5>, AverageGroups<6>, AverageGroups<7>, AverageGroups<8>};
 
-void LinkTexturedRow(TRunContext& run, int row) {
+void LinkTexturedRow(const TRunContext& run, TRowWorkspace& workspace, int row) {
     const std::int32_t widthOs = run.geometry.WidthOs;
     const std::int32_t oversampling = run.settings.Oversampling;
-    std::int32_t* lookLeft = run.same.data();
-    std::int32_t* lookRight = run.lookRight.data();
+    std::int32_t* lookLeft = workspace.same.data();
+    std::int32_t* lookRight = workspace.lookRight.data();
     // The depth map (and the blur jitter) is consulted once per output pixel; the other
     // oversampled columns of the pixel keep its separation.
     for (std::int32_t pixel = 0; pixel < widthOs; pixel += oversampling) {
-        const std::int32_t separation = ColumnSeparation(run, pixel, row).separation;
+        const std::int32_t separation = ColumnSeparation(run, workspace, pixel, row).separation;
         // A negative separation would link a column to one on its left: no constraint.
         if (separation < 0) continue;
         const std::int32_t half = separation / 2;
@@ -83,11 +83,12 @@ std::int32_t TextureSample(const TRunContext& run, int column, int row, std::int
     return ReadPixelRGB(run.mask, textureColumn, textureRow);
 }
 
-void DownsampleRow(TRunContext& run, int row) {
+void DownsampleRow(TRunContext& run, const TRowWorkspace& workspace, int row) {
     const std::int32_t oversampling = run.settings.Oversampling;
     const std::int32_t pixels = std::min(run.geometry.WidthOs / oversampling, run.result.Width());
     if (pixels <= 0) return;
-    kAverageGroups[oversampling - 1](run.rowColours.data(), pixels, run.result.Scanlines()[row]);
+    kAverageGroups[oversampling - 1](workspace.rowColours.data(), pixels,
+                                     run.result.Scanlines()[row]);
 }
 
 } // namespace
@@ -111,19 +112,19 @@ void CheckTexturedGeometry(const TRunContext& run) {
                                std::to_string(kMaxTexturedColumns) + " oversampled columns");
 }
 
-void RenderTexturedRow(TRunContext& run, int row) {
-    ResetLinks(run.same.data(), run.geometry.WidthOs);
-    ResetLinks(run.lookRight.data(), run.geometry.WidthOs);
-    LinkTexturedRow(run, row);
-    ColourTexturedRow(run, row);
-    DownsampleRow(run, row);
+void RenderTexturedRow(TRunContext& run, TRowWorkspace& workspace, int row) {
+    ResetLinks(workspace.same.data(), run.geometry.WidthOs);
+    ResetLinks(workspace.lookRight.data(), run.geometry.WidthOs);
+    LinkTexturedRow(run, workspace, row);
+    ColourTexturedRow(run, workspace, row);
+    DownsampleRow(run, workspace, row);
 }
 
-void ColourTexturedRow(TRunContext& run, int row) {
+void ColourTexturedRow(TRunContext& run, TRowWorkspace& workspace, int row) {
     const TStereogramGeometry& g = run.geometry;
-    const std::int32_t* lookLeft = run.same.data();
-    const std::int32_t* lookRight = run.lookRight.data();
-    std::int32_t* colours = run.rowColours.data();
+    const std::int32_t* lookLeft = workspace.same.data();
+    const std::int32_t* lookRight = workspace.lookRight.data();
+    std::int32_t* colours = workspace.rowColours.data();
     const std::int32_t centre = g.CenterStart;
     // A pattern wider than the row puts the centre strip's start left of column 0; the columns
     // that exist keep their place in the tiling.

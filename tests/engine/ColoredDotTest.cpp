@@ -54,13 +54,13 @@ TEST(ColoredDot, BlackMaskGivesTheFastRandomDotRowDrawForDraw) {
         engine.SetFixedSeed(2024);
         engine.Generate();
         const TPicture coloured = engine.ResultPicture();
-        const std::uint32_t seedAfter = testing::TInspectedRun(engine).run.random.Seed();
+        const std::uint32_t seedAfter = testing::TInspectedRun(engine).run.workspace.random.Seed();
 
         engine.SetStereoType(
             TStereoGramType::sgtFastRandomDot); // keeps the width, even beyond the clamp
         engine.Generate();
         EXPECT_TRUE(SamePixels(coloured, engine.ResultPicture())) << c.name;
-        EXPECT_EQ(seedAfter, testing::TInspectedRun(engine).run.random.Seed()) << c.name;
+        EXPECT_EQ(seedAfter, testing::TInspectedRun(engine).run.workspace.random.Seed()) << c.name;
     }
 }
 
@@ -97,7 +97,7 @@ TEST(ColoredDot, FreeColumnTakesItsOwnMaskColourByTheIntensitysChance) {
             }
         }
         EXPECT_GT(shown, 0);
-        EXPECT_EQ(testing::TInspectedRun(engine).run.random.Seed(), random.Seed());
+        EXPECT_EQ(testing::TInspectedRun(engine).run.workspace.random.Seed(), random.Seed());
     }
 }
 
@@ -136,7 +136,7 @@ TEST(ColoredDot, ExchangeTradesWithTheLeftEndOfTheLink) {
     EXPECT_GT(taken, 0);
     EXPECT_GT(lost, 0);
     EXPECT_GT(sharedWithPartner, 0);
-    EXPECT_EQ(testing::TInspectedRun(engine).run.random.Seed(), random.Seed());
+    EXPECT_EQ(testing::TInspectedRun(engine).run.workspace.random.Seed(), random.Seed());
 }
 
 TEST(ColoredDot, MaskColoursStayInTheirRow) {

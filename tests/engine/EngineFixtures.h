@@ -82,11 +82,11 @@ class TInspectedRun {
         : run(engine.Settings(), engine.CheckedGeometry(), result) {
         CheckTexturedGeometry(run);
         PrepareBuffers(run);
-        run.random.SetSeed(engine.FixedSeed().value());
+        run.workspace.random.SetSeed(engine.FixedSeed().value());
         if (run.settings.StereoType == TStereoGramType::sgtRandomDotTextured)
             MakeRandomTexture(run);
         for (int row = 0; row < run.settings.Height; ++row)
-            RenderRow(run, row);
+            RenderRow(run, run.workspace, row);
     }
 
     TFastDIBVesk result;

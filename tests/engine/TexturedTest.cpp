@@ -90,15 +90,16 @@ class TexturedColouring : public ::testing::Test {
     }
     void Colour(const TLinks& links) {
         for (int i = 0; i < 800; ++i)
-            run->same[i] = run->lookRight[i] = i;
+            run->workspace.same[i] = run->workspace.lookRight[i] = i;
         for (const auto& [left, right] : links)
-            ASSERT_TRUE(InsertLookLink(run->same.data(), run->lookRight.data(), left, right));
+            ASSERT_TRUE(InsertLookLink(run->workspace.same.data(), run->workspace.lookRight.data(),
+                                       left, right));
         // Stale colours must not show through.
-        std::fill(run->rowColours.begin(), run->rowColours.end(), -1);
-        ColourTexturedRow(*run, 3);
+        std::fill(run->workspace.rowColours.begin(), run->workspace.rowColours.end(), -1);
+        ColourTexturedRow(*run, run->workspace, 3);
     }
     std::vector<std::int32_t> Colours() {
-        return {run->rowColours.begin(), run->rowColours.begin() + 800};
+        return {run->workspace.rowColours.begin(), run->workspace.rowColours.begin() + 800};
     }
     TStereogram engine;
     TFastDIBVesk result;
@@ -247,7 +248,7 @@ TEST(RandomTexture, BlackShareFollowsDotIntensity) {
         engine.SetDotIntensity(c.intensity);
         TFastDIBVesk result;
         TRunContext run(engine.Settings(), engine.Geometry(), result);
-        run.random.SetSeed(12345);
+        run.workspace.random.SetSeed(12345);
         MakeRandomTexture(run);
         const TFastDIBVesk& texture = run.mask;
         ASSERT_EQ(texture.Width(), 90);
@@ -383,7 +384,8 @@ TEST(TexturedRow, DrawsPerRun) {
         engine.SetHeight(c.height);
         engine.SetFixedSeed(99);
         engine.Generate();
-        EXPECT_EQ(testing::TInspectedRun(engine).run.random.Seed(), SeedAfter(99, c.draws))
+        EXPECT_EQ(testing::TInspectedRun(engine).run.workspace.random.Seed(),
+                  SeedAfter(99, c.draws))
             << c.name;
     }
 }
@@ -456,7 +458,9 @@ TEST(TexturedRow, NegativeSeparationsMakeNoConstraint) {
     engine.SetFixedSeed(1);
     ASSERT_LT(engine.Geometry().SeparationTable[255], 0);
     const testing::TInspectedRun inspected(engine);
-    EXPECT_EQ(LinksOf(inspected.run.same.data(), inspected.run.lookRight.data(), 400), TLinks{});
+    EXPECT_EQ(
+        LinksOf(inspected.run.workspace.same.data(), inspected.run.workspace.lookRight.data(), 400),
+        TLinks{});
 }
 
 TEST(TexturedRow, RowsWiderThanTheClassicArrays) {
