@@ -15,6 +15,11 @@
 namespace dotforge {
 namespace {
 
+// The pictures of textured runs, on one thread and on several.
+class TexturedPicture : public testing::OnThreads {};
+INSTANTIATE_TEST_SUITE_P(Rows, TexturedPicture, ::testing::ValuesIn(testing::kThreadCounts),
+                         testing::ThreadsName);
+
 using testing::CoordinatePicture;
 using testing::GenerateError;
 using testing::GreyPicture;
@@ -136,7 +141,7 @@ TEST_F(TexturedColouring, CopiesFromPartnersAndFillsOneNeighbour) {
 }
 
 // Every column samples the texture when the separation is wider than the row.
-TEST(TexturedRow, TextureColumnAndRowShiftOnBothSidesOfTheCentre) {
+TEST_P(TexturedPicture, TextureColumnAndRowShiftOnBothSidesOfTheCentre) {
     struct Sample {
         int x, textureColumn, factor;
     };
@@ -165,6 +170,7 @@ TEST(TexturedRow, TextureColumnAndRowShiftOnBothSidesOfTheCentre) {
     };
     for (const Case& c : cases) {
         TStereogram engine;
+        UseThreads(engine);
         engine.SetStereoType(TStereoGramType::sgtTextured);
         engine.SetDepthMap(GreyPicture(80, 20, 0));
         engine.SetMaskMap(CoordinatePicture(c.maskWidth, 16));
@@ -181,13 +187,14 @@ TEST(TexturedRow, TextureColumnAndRowShiftOnBothSidesOfTheCentre) {
     }
 }
 
-TEST(TexturedRow, UniformDepthRepeatsWithItsSeparationFromTheCentreStrip) {
+TEST_P(TexturedPicture, UniformDepthRepeatsWithItsSeparationFromTheCentreStrip) {
     struct Case {
         std::uint8_t grey;
         int oversampling;
     };
     for (const Case c : {Case{0, 1}, Case{255, 1}, Case{0, 2}, Case{255, 2}}) {
         TStereogram engine;
+        UseThreads(engine);
         engine.SetStereoType(TStereoGramType::sgtTextured);
         engine.SetOversampling(c.oversampling);
         engine.SetDepthMap(GreyPicture(800, 130, c.grey));
@@ -213,7 +220,7 @@ TEST(TexturedRow, UniformDepthRepeatsWithItsSeparationFromTheCentreStrip) {
     }
 }
 
-TEST(TexturedRow, OversampledColumnsAverageByteByByteTruncated) {
+TEST_P(TexturedPicture, OversampledColumnsAverageByteByByteTruncated) {
     // Even texture columns (r 64, g 0, b 255), odd ones (r 128, g 1, b 0). Width 81 against a
     // 16-pixel pattern puts every output pixel over one even and one odd texture column, and the
     // separation exceeds the row, so every column samples.
@@ -222,6 +229,7 @@ TEST(TexturedRow, OversampledColumnsAverageByteByByteTruncated) {
     });
     for (const int oversampling : {2, 4, 8}) {
         TStereogram engine;
+        UseThreads(engine);
         engine.SetStereoType(TStereoGramType::sgtTextured);
         engine.SetOversampling(oversampling);
         engine.SetDepthMap(GreyPicture(81, 4, 0));
@@ -293,9 +301,10 @@ TEST(RandomTexture, ColourBytesAndTheirShares) {
         EXPECT_NEAR(blue[value] / pixels, 0.2, 0.01) << value;
 }
 
-TEST(RandomTexture, IsDrawnColumnByColumnRightAfterTheReseed) {
+TEST_P(TexturedPicture, IsDrawnColumnByColumnRightAfterTheReseed) {
     // Black depth: the centre strip of every row shows texture columns 0 to 89 of that row.
     TStereogram engine;
+    UseThreads(engine);
     engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
     engine.SetDepthMap(GreyPicture(800, 100, 0));
     engine.SetHeight(100);
@@ -313,8 +322,9 @@ TEST(RandomTexture, IsDrawnColumnByColumnRightAfterTheReseed) {
                 << "row " << row << ", texture column " << t;
 }
 
-TEST(RandomTexture, ColourBytesAreDrawnRedGreenBlue) {
+TEST_P(TexturedPicture, ColourBytesAreDrawnRedGreenBlue) {
     TStereogram engine;
+    UseThreads(engine);
     engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
     engine.SetRandomDotColor(TRandomDotColorType::dctRGB);
     engine.SetDepthMap(GreyPicture(800, 100, 0));
@@ -463,9 +473,10 @@ TEST(TexturedRow, NegativeSeparationsMakeNoConstraint) {
         TLinks{});
 }
 
-TEST(TexturedRow, RowsWiderThanTheClassicArrays) {
+TEST_P(TexturedPicture, RowsWiderThanTheClassicArrays) {
     // A coloured-dot width follows the depth map and stays when the kind changes.
     TStereogram engine;
+    UseThreads(engine);
     engine.SetStereoType(TStereoGramType::sgtColoredDot);
     engine.SetDepthMap(GreyPicture(9000, 3, 0));
     engine.SetHeight(3);
