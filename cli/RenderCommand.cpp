@@ -38,6 +38,7 @@ int RunRender(const TRenderOptions& options, const TSettingValues& settings,
     SetUpEngine(engine, options.pictures, settings, print);
     NoteClassicClamps(settings, engine, std::cerr);
     engine.SetFixedSeed(options.seed);
+    engine.SetThreads(options.threads.value_or(0));
     Generate(engine, options.quiet);
     const TBitmap* result = engine.ResultPicture().Bitmap();
     if (result == nullptr) throw std::runtime_error("the run gave no picture");
