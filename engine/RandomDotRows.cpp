@@ -40,11 +40,17 @@ template <class AfterColour>
 void ColourRandomDotRow(TRunContext& run, TRowWorkspace& workspace, int row,
                         AfterColour afterColour) {
     const std::int32_t* same = workspace.same.data();
+    std::uint8_t* line = run.result.Scanlines()[row];
     for (int x = run.settings.Width - 1; x >= 0; --x) {
-        if (same[x] != x)
-            run.result.SetPixel(row, x, run.result.GetPixel(row, same[x]));
-        else
+        if (same[x] != x) {
+            const std::uint8_t* partner = line + 3 * same[x];
+            std::uint8_t* pixel = line + 3 * x;
+            pixel[0] = partner[0];
+            pixel[1] = partner[1];
+            pixel[2] = partner[2];
+        } else {
             NewDot(run, workspace, x, row);
+        }
         afterColour(x);
     }
 }
@@ -76,7 +82,18 @@ void ColourFromMask(TRunContext& run, TRowWorkspace& workspace, int column, int 
 } // namespace
 
 void LinkFastRandomDotRow(TRunContext& run, TRowWorkspace& workspace, int row) {
-    LinkRandomDotRow(run, workspace, row, [](int, const TLink&) {});
+    const TStereogramSettings& s = run.settings;
+    if (s.Blur != TBlurType::blurNone || s.Oversampling != 1) {
+        LinkRandomDotRow(run, workspace, row, [](int, const TLink&) {});
+        return;
+    }
+    const int width = s.Width;
+    std::int32_t* same = workspace.same.data();
+    for (int x = 0; x <= width; ++x)
+        same[x] = x;
+    ForEachUnblurredSeparation(run, row, width, [same, width](int x, std::int32_t separation) {
+        LinkSame(same, width, x, separation);
+    });
 }
 
 std::int32_t FreeColumns(const TRunContext& run, const TRowWorkspace& workspace) {

@@ -8,6 +8,7 @@
 #include "engine/StereogramTypes.h"
 #include "pixelbuffer/FastDibVesk.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -86,8 +87,9 @@ void MakeRandomTexture(TRunContext& run);
 // row, and a call per step costs as much as the step.
 
 inline std::int32_t DepthLevelOf(std::int32_t value) {
-    // Equal to Trunc(value / 16777215 * 255) for every 24-bit value, without the rounding risk.
-    return static_cast<std::int32_t>(std::int64_t{value} * 255 / 16777215);
+    // Equal to Trunc(value / 16777215 * 255) for every 24-bit value, without the rounding risk:
+    // 16777215 is 255 x 65793.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) / 65793u);
 }
 
 // A pixel as one integer: its first byte in bits 16 to 23, its third byte in bits 0 to 7.
@@ -125,6 +127,38 @@ inline TColumnSeparation ColumnSeparation(const TRunContext& run, TRowWorkspace&
     return {level, BlurredSeparation(run, workspace, level)};
 }
 
+// Calls visit(j, separation) for j = 0 to count - 1, in that order: the unblurred separation of
+// depth column j, the column ColumnSeparation reads for column j x Oversampling. Without blur a
+// row's separations need no draws, so the columns off the depth picture are told apart once per
+// row instead of once per column.
+template <class Visit>
+inline void ForEachUnblurredSeparation(const TRunContext& run, int row, std::int32_t count,
+                                       Visit visit) {
+    const TStereogramGeometry& g = run.geometry;
+    const std::int32_t far = g.SeparationTable[0];
+    const std::int64_t depthY = std::int64_t{row} - g.DepthOffsetY;
+    const bool rowOnDepthMap = depthY >= 0 && depthY < run.depth.Height();
+    // Columns first to last lie on the depth picture.
+    const std::int64_t first = rowOnDepthMap ? std::max<std::int64_t>(g.DepthOffsetX, 0) : 0;
+    const std::int64_t last =
+        rowOnDepthMap
+            ? std::min<std::int64_t>(std::int64_t{g.DepthOffsetX} + run.depth.Width(), count)
+            : 0;
+    std::int32_t j = 0;
+    if (first < last) {
+        for (; j < first; ++j)
+            visit(j, far);
+        const std::uint8_t* pixel =
+            run.depth.Scanlines()[static_cast<std::size_t>(depthY)] + 3 * (first - g.DepthOffsetX);
+        for (; j < last; ++j, pixel += 3) {
+            // As ReadPixelRGB reads it.
+            visit(j, g.SeparationTable[DepthLevelOf(pixel[0] << 16 | pixel[1] << 8 | pixel[2])]);
+        }
+    }
+    for (; j < count; ++j)
+        visit(j, far);
+}
+
 struct TLink {
     std::int32_t left;
     std::int32_t right;
@@ -134,10 +168,11 @@ struct TLink {
 // returns the link as the walk left it, or nothing when the column makes no constraint.
 inline std::optional<TLink> LinkSame(std::int32_t* same, std::int32_t width, int column,
                                      std::int32_t separation) {
+    // A negative separation would link leftwards, which the colouring pass cannot serve.
+    if (separation < 0) return std::nullopt;
     TLink link{column - separation / 2, 0};
     link.right = link.left + separation;
-    // A negative separation would link leftwards, which the colouring pass cannot serve.
-    if (separation < 0 || link.left < 0 || link.right >= width) return std::nullopt;
+    if (link.left < 0 || link.right >= width) return std::nullopt;
     std::int32_t k = same[link.left];
     while (k != link.left && k != link.right) {
         if (k < link.right) {
