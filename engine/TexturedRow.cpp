@@ -3,6 +3,7 @@
 
 #include "engine/Errors.h"
 
+#include "FastDivisor.h"
 #include "RunContext.h"
 
 #include <algorithm>
@@ -58,30 +59,65 @@ void LinkTexturedRow(const TRunContext& run, TRowWorkspace& workspace, int row) 
     const std::int32_t oversampling = run.settings.Oversampling;
     std::int32_t* lookLeft = workspace.same.data();
     std::int32_t* lookRight = workspace.lookRight.data();
-    // The depth map (and the blur jitter) is consulted once per output pixel; the other
-    // oversampled columns of the pixel keep its separation.
-    for (std::int32_t pixel = 0; pixel < widthOs; pixel += oversampling) {
-        const std::int32_t separation = ColumnSeparation(run, workspace, pixel, row).separation;
+    const auto linkPixel = [=](std::int32_t pixel, std::int32_t separation) {
         // A negative separation would link a column to one on its left: no constraint.
-        if (separation < 0) continue;
+        if (separation < 0) return;
         const std::int32_t half = separation / 2;
         // The columns of this pixel whose constraint lies inside the row.
         const std::int32_t first = std::max(pixel, half);
         const std::int32_t last = std::min(pixel + oversampling, widthOs - (separation - half));
         for (std::int32_t x = first; x < last; ++x)
             InsertLookLink(lookLeft, lookRight, x - half, x - half + separation);
+    };
+    // The depth map (and the blur jitter) is consulted once per output pixel; the other
+    // oversampled columns of the pixel keep its separation.
+    if (run.settings.Blur == TBlurType::blurNone) {
+        const std::int32_t pixels = widthOs > 0 ? (widthOs - 1) / oversampling + 1 : 0;
+        ForEachUnblurredSeparation(run, row, pixels, [&](std::int32_t j, std::int32_t separation) {
+            linkPixel(j * oversampling, separation);
+        });
+        return;
     }
+    for (std::int32_t pixel = 0; pixel < widthOs; pixel += oversampling)
+        linkPixel(pixel, ColumnSeparation(run, workspace, pixel, row).separation);
 }
 
-std::int32_t TextureSample(const TRunContext& run, int column, int row, std::int32_t factor) {
-    const TStereogramGeometry& g = run.geometry;
-    const std::int32_t textureColumn =
-        (column + g.PatternPhase) % g.PatternWidthOs / run.settings.Oversampling;
-    // Exact, so that a tall picture with a large row shift cannot wrap to a negative row.
-    const auto textureRow =
-        static_cast<std::int32_t>((row + std::int64_t{factor} * g.RowShift) % g.PatternHeight);
-    return ReadPixelRGB(run.mask, textureColumn, textureRow);
-}
+// The texture samples of one row. Each needs the texture column and the repeat of its column:
+// divisions by the pattern width and the oversampling, which exact divisors make cheap, and the
+// texture row of the repeat, kept while the repeat stays the same.
+class TTextureSampler {
+  public:
+    TTextureSampler(const TRunContext& run, int row)
+        : run_(run), row_(row), pattern_(static_cast<std::uint32_t>(run.geometry.PatternWidthOs)),
+          oversampling_(static_cast<std::uint32_t>(run.settings.Oversampling)) {}
+
+    // How many whole patterns fit into distance columns.
+    std::int32_t Repeats(std::int32_t distance) const {
+        return static_cast<std::int32_t>(pattern_.Div(static_cast<std::uint32_t>(distance)));
+    }
+
+    std::int32_t Sample(std::int32_t column, std::int32_t factor) {
+        const TStereogramGeometry& g = run_.geometry;
+        if (factor != factor_) {
+            factor_ = factor;
+            // Exact, so that a tall picture with a large row shift cannot wrap to a negative row.
+            textureRow_ = static_cast<std::int32_t>((row_ + std::int64_t{factor} * g.RowShift) %
+                                                    g.PatternHeight);
+        }
+        const std::uint32_t phase =
+            pattern_.Mod(static_cast<std::uint32_t>(column + g.PatternPhase));
+        const auto textureColumn = static_cast<std::int32_t>(oversampling_.Div(phase));
+        return ReadPixelRGB(run_.mask, textureColumn, textureRow_);
+    }
+
+  private:
+    const TRunContext& run_;
+    const int row_;
+    const TFastDivisor pattern_;
+    const TFastDivisor oversampling_;
+    std::int32_t factor_ = -1; // no repeat has a negative factor
+    std::int32_t textureRow_ = 0;
+};
 
 void DownsampleRow(TRunContext& run, const TRowWorkspace& workspace, int row) {
     const std::int32_t oversampling = run.settings.Oversampling;
@@ -126,6 +162,7 @@ void ColourTexturedRow(TRunContext& run, TRowWorkspace& workspace, int row) {
     const std::int32_t* lookRight = workspace.lookRight.data();
     std::int32_t* colours = workspace.rowColours.data();
     const std::int32_t centre = g.CenterStart;
+    TTextureSampler texture(run, row);
     // A pattern wider than the row puts the centre strip's start left of column 0; the columns
     // that exist keep their place in the tiling.
     std::int32_t lastCopied = -10;
@@ -138,7 +175,7 @@ void ColourTexturedRow(TRunContext& run, TRowWorkspace& workspace, int row) {
         } else if (x - 1 == lastCopied) {
             colours[x] = colours[x - 1];
         } else {
-            colours[x] = TextureSample(run, x, row, (x - centre) / g.PatternWidthOs);
+            colours[x] = texture.Sample(x, texture.Repeats(x - centre));
         }
     }
     lastCopied = -10;
@@ -151,7 +188,7 @@ void ColourTexturedRow(TRunContext& run, TRowWorkspace& workspace, int row) {
             colours[x] = colours[x + 1];
         } else {
             // The first column of each repeat on the left already takes the next repeat's shift.
-            colours[x] = TextureSample(run, x, row, (centre - x) / g.PatternWidthOs + 1);
+            colours[x] = texture.Sample(x, texture.Repeats(centre - x) + 1);
         }
     }
 }
