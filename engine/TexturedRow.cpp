@@ -30,22 +30,23 @@ void ResetLinks(std::int32_t* entries, std::int32_t columns) {
 }
 
 // Truncated averages of each byte over groups of Oversampling columns. The group size is a
-// template argument so that the divisions become multiplications.
+// template argument so that the divisions become multiplications. The first and third bytes are
+// summed side by side in 16-bit lanes of one word: eight bytes sum to at most 2040.
 template <int Oversampling>
 void AverageGroups(const std::int32_t* colours, std::int32_t pixels, std::uint8_t* out) {
+    constexpr auto kGroup = static_cast<std::uint32_t>(Oversampling);
     for (std::int32_t j = 0; j < pixels; ++j, colours += Oversampling, out += 3) {
-        std::int32_t low = 0;
-        std::int32_t middle = 0;
-        std::int32_t high = 0;
+        std::uint32_t outer = 0;
+        std::uint32_t middle = 0;
         for (int k = 0; k < Oversampling; ++k) {
-            low += colours[k] & 0xff;
-            middle += colours[k] >> 8 & 0xff;
-            high += colours[k] >> 16 & 0xff;
+            const auto colour = static_cast<std::uint32_t>(colours[k]);
+            outer += colour & 0x00ff00ffu;
+            middle += colour >> 8 & 0xffu;
         }
         // Bits 16 to 23 go to the first byte of the pixel, bits 0 to 7 to the third.
-        out[0] = static_cast<std::uint8_t>(high / Oversampling);
-        out[1] = static_cast<std::uint8_t>(middle / Oversampling);
-        out[2] = static_cast<std::uint8_t>(low / Oversampling);
+        out[0] = static_cast<std::uint8_t>((outer >> 16) / kGroup);
+        out[1] = static_cast<std::uint8_t>(middle / kGroup);
+        out[2] = static_cast<std::uint8_t>((outer & 0xffffu) / kGroup);
     }
 }
 
