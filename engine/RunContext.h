@@ -40,16 +40,18 @@ struct TRowWorkspace {
 };
 
 // The settings and geometry a run started with, its pixel buffers, and the workspace of the
-// caller's thread. The result buffer belongs to the engine, which keeps it after the run.
+// caller's thread. The result and depth buffers belong to the engine, which keeps them between
+// runs: a buffer of the same size is used again, where a new one costs the kernel a page fault
+// per page.
 struct TRunContext {
     TRunContext(const TStereogramSettings& settings, const TStereogramGeometry& geometry,
-                TFastDIBVesk& result)
-        : settings(settings), geometry(geometry), result(result) {}
+                TFastDIBVesk& result, TFastDIBVesk& depth)
+        : settings(settings), geometry(geometry), result(result), depth(depth) {}
 
     TStereogramSettings settings;
     TStereogramGeometry geometry;
     TFastDIBVesk& result;
-    TFastDIBVesk depth;
+    TFastDIBVesk& depth;
     TFastDIBVesk mask;
     TRowWorkspace workspace;
 };

@@ -68,7 +68,7 @@ bool TStereogram::Generate(std::stop_token stop) {
     }
     UpdateGeometry(TGeometryFailure::Raise);
     const TFlagSet running(running_);
-    TRunContext run(settings_, geometry_, resultBuffer_);
+    TRunContext run(settings_, geometry_, resultBuffer_, depthBuffer_);
     CheckTexturedGeometry(run);
     // The result buffer changes from here on, whatever happens next.
     resultPending_ = true;
@@ -132,11 +132,7 @@ void RenderRow(TRunContext& run, TRowWorkspace& workspace, int row) {
 
 void PrepareBuffers(TRunContext& run) {
     const TStereogramSettings& s = run.settings;
-    // Every row overwrites all of its pixels, so a buffer of the right size is kept: a fresh one
-    // costs the kernel's zeroing and a page fault per page, run after run.
-    const bool sizeKept =
-        run.result.HasPixels() && run.result.Width() == s.Width && run.result.Height() == s.Height;
-    if (!sizeKept) run.result.SetSize(s.Width, s.Height);
+    run.result.SetSize(s.Width, s.Height);
     run.depth.LoadFromHandle(s.DepthMap.Bitmap());
     run.mask.LoadFromHandle(s.MaskMap.Bitmap());
     const bool resultMissing = s.Width > 0 && s.Height > 0 && !run.result.HasPixels();

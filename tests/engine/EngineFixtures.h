@@ -79,7 +79,7 @@ inline TPicture CoordinatePicture(int width, int height) {
 class TInspectedRun {
   public:
     explicit TInspectedRun(const TStereogram& engine)
-        : run(engine.Settings(), engine.CheckedGeometry(), result) {
+        : run(engine.Settings(), engine.CheckedGeometry(), result, depth) {
         CheckTexturedGeometry(run);
         PrepareBuffers(run);
         run.workspace.random.SetSeed(engine.FixedSeed().value());
@@ -90,6 +90,7 @@ class TInspectedRun {
     }
 
     TFastDIBVesk result;
+    TFastDIBVesk depth;
     TRunContext run;
 };
 

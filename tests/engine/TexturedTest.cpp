@@ -88,7 +88,7 @@ class TexturedColouring : public ::testing::Test {
         engine.SetDepthMap(GreyPicture(8, 8, 0));
         engine.SetMaskMap(CoordinatePicture(128, 128));
         ASSERT_EQ(engine.Geometry().CenterStart, 355);
-        run = std::make_unique<TRunContext>(engine.Settings(), engine.Geometry(), result);
+        run = std::make_unique<TRunContext>(engine.Settings(), engine.Geometry(), result, depth);
         PrepareBuffers(*run);
         Colour({});
         sampled = Colours();
@@ -108,6 +108,7 @@ class TexturedColouring : public ::testing::Test {
     }
     TStereogram engine;
     TFastDIBVesk result;
+    TFastDIBVesk depth;
     std::unique_ptr<TRunContext> run;
     std::vector<std::int32_t> sampled; // the colours of a row without links
 };
@@ -255,7 +256,8 @@ TEST(RandomTexture, BlackShareFollowsDotIntensity) {
         engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
         engine.SetDotIntensity(c.intensity);
         TFastDIBVesk result;
-        TRunContext run(engine.Settings(), engine.Geometry(), result);
+        TFastDIBVesk depth;
+        TRunContext run(engine.Settings(), engine.Geometry(), result, depth);
         run.workspace.random.SetSeed(12345);
         MakeRandomTexture(run);
         const TFastDIBVesk& texture = run.mask;
@@ -278,7 +280,8 @@ TEST(RandomTexture, ColourBytesAndTheirShares) {
     engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
     engine.SetRandomDotColor(TRandomDotColorType::dctRGB);
     TFastDIBVesk result;
-    TRunContext run(engine.Settings(), engine.Geometry(), result);
+    TFastDIBVesk depth;
+    TRunContext run(engine.Settings(), engine.Geometry(), result, depth);
     MakeRandomTexture(run);
     const TFastDIBVesk& texture = run.mask;
     std::map<int, int> red, blue;
