@@ -29,12 +29,15 @@ class TRowSeeds {
 
     // Waits until the row before has passed the state on.
     std::uint32_t StartOf(int row) {
-        while (known_.load(std::memory_order_acquire) <= row) {
-            if (abandonedAfter_.load(std::memory_order_relaxed) < row) throw TRowAbandoned{};
-            // The row before is being linked on another thread: a matter of microseconds.
-            std::this_thread::yield();
+        for (int checks = 0;; ++checks) {
+            const std::uint64_t state = state_.load(std::memory_order_acquire);
+            if (KnownSeeds(state) > static_cast<std::uint64_t>(row))
+                return seeds_[static_cast<std::size_t>(row)];
+            if (abandonedAfter_.load(std::memory_order_acquire) < row) throw TRowAbandoned{};
+            // The row before is being linked on another thread: usually a matter of
+            // microseconds, unless that thread has lost its core.
+            if (checks >= kChecksBeforeSleeping) state_.wait(state, std::memory_order_acquire);
         }
-        return seeds_[static_cast<std::size_t>(row)];
     }
 
     // After StartOf(row): the row takes draws draws.
@@ -43,18 +46,27 @@ class TRowSeeds {
         random.SetSeed(seeds_[static_cast<std::size_t>(row)]);
         random.Skip(draws);
         seeds_[static_cast<std::size_t>(row) + 1] = random.Seed();
-        known_.store(row + 1 + 1, std::memory_order_release);
+        state_.fetch_add(1, std::memory_order_release);
+        state_.notify_all();
     }
 
     void Abandon(int after) {
         int current = abandonedAfter_.load(std::memory_order_relaxed);
         while (after < current && !abandonedAfter_.compare_exchange_weak(current, after)) {
         }
+        // A new value, so that no waiter sleeps through the news.
+        state_.fetch_add(kAbandonment, std::memory_order_release);
+        state_.notify_all();
     }
 
   private:
+    static constexpr int kChecksBeforeSleeping = 256;
+    static constexpr std::uint64_t kAbandonment = std::uint64_t{1} << 32;
+    static std::uint64_t KnownSeeds(std::uint64_t state) { return state & 0xffffffffu; }
+
     std::vector<std::uint32_t> seeds_;
-    std::atomic<int> known_{1}; // seeds_[0] to seeds_[known_ - 1] are set
+    // Bits 0 to 31: how many of seeds_ are set; above: how often rows were abandoned.
+    std::atomic<std::uint64_t> state_{1};
     std::atomic<int> abandonedAfter_{std::numeric_limits<int>::max()};
 };
 

@@ -172,7 +172,8 @@ inline std::optional<TLink> LinkSame(std::int32_t* same, std::int32_t width, int
                                      std::int32_t separation) {
     // A negative separation would link leftwards, which the colouring pass cannot serve.
     if (separation < 0) return std::nullopt;
-    TLink link{column - separation / 2, 0};
+    // Half of a separation that is not negative: a shift, without the rounding toward zero.
+    TLink link{column - static_cast<std::int32_t>(static_cast<std::uint32_t>(separation) >> 1), 0};
     link.right = link.left + separation;
     if (link.left < 0 || link.right >= width) return std::nullopt;
     std::int32_t k = same[link.left];
