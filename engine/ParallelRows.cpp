@@ -18,56 +18,69 @@ namespace {
 // Raised in a row that waits for the draws of a row that will not be rendered.
 struct TRowAbandoned {};
 
-// The generator state each fast random-dot row starts from. A row's draws are known only once
-// its links are, so each row passes the state on as soon as it has linked: the colouring of
-// every row overlaps the linking of the next.
-class TRowSeeds {
+// How many draws each fast random-dot row takes, known once its links are, and the generator
+// state each row starts from, summed from the rows before it. A row waits only for the links of
+// the rows before, which were taken before it and are mostly done when its own are.
+class TRowDraws {
   public:
-    TRowSeeds(int rows, std::uint32_t first) : seeds_(static_cast<std::size_t>(rows) + 1) {
-        seeds_[0] = first;
+    TRowDraws(int rows, int threads, std::uint32_t first)
+        : draws_(static_cast<std::size_t>(rows)), states_(static_cast<std::size_t>(rows)),
+          prefixes_(static_cast<std::size_t>(threads)), first_(first) {}
+
+    void Publish(int row, std::uint64_t draws) {
+        draws_[static_cast<std::size_t>(row)] = draws;
+        std::atomic<int>& state = states_[static_cast<std::size_t>(row)];
+        int pending = kPending;
+        state.compare_exchange_strong(pending, kKnown, std::memory_order_release);
+        state.notify_all();
     }
 
-    // Waits until the row before has passed the state on.
-    std::uint32_t StartOf(int row) {
-        for (int checks = 0;; ++checks) {
-            const std::uint64_t state = state_.load(std::memory_order_acquire);
-            if (KnownSeeds(state) > static_cast<std::uint64_t>(row))
-                return seeds_[static_cast<std::size_t>(row)];
-            if (abandonedAfter_.load(std::memory_order_acquire) < row) throw TRowAbandoned{};
-            // The row before is being linked on another thread: usually a matter of
-            // microseconds, unless that thread has lost its core.
-            if (checks >= kChecksBeforeSleeping) state_.wait(state, std::memory_order_acquire);
+    // The state row starts from. A thread's rows only increase, so each thread sums on from
+    // where its last row stopped.
+    std::uint32_t StartOf(int thread, int row) {
+        TPrefix& prefix = prefixes_[static_cast<std::size_t>(thread)];
+        for (; prefix.rows < row; ++prefix.rows) {
+            WaitFor(prefix.rows);
+            prefix.draws += draws_[static_cast<std::size_t>(prefix.rows)];
         }
-    }
-
-    // After StartOf(row): the row takes draws draws.
-    void Pass(int row, std::uint64_t draws) {
         TRandom random;
-        random.SetSeed(seeds_[static_cast<std::size_t>(row)]);
-        random.Skip(draws);
-        seeds_[static_cast<std::size_t>(row) + 1] = random.Seed();
-        state_.fetch_add(1, std::memory_order_release);
-        state_.notify_all();
+        random.SetSeed(first_);
+        random.Skip(prefix.draws);
+        return random.Seed();
     }
 
     void Abandon(int after) {
-        int current = abandonedAfter_.load(std::memory_order_relaxed);
-        while (after < current && !abandonedAfter_.compare_exchange_weak(current, after)) {
+        for (std::size_t row = static_cast<std::size_t>(std::max(after + 1, 0));
+             row < states_.size(); ++row) {
+            int pending = kPending;
+            if (states_[row].compare_exchange_strong(pending, kAbandoned))
+                states_[row].notify_all();
         }
-        // A new value, so that no waiter sleeps through the news.
-        state_.fetch_add(kAbandonment, std::memory_order_release);
-        state_.notify_all();
     }
 
   private:
-    static constexpr int kChecksBeforeSleeping = 256;
-    static constexpr std::uint64_t kAbandonment = std::uint64_t{1} << 32;
-    static std::uint64_t KnownSeeds(std::uint64_t state) { return state & 0xffffffffu; }
+    enum : int { kPending, kKnown, kAbandoned };
+    static constexpr int kChecksBeforeSleeping = 1024;
 
-    std::vector<std::uint32_t> seeds_;
-    // Bits 0 to 31: how many of seeds_ are set; above: how often rows were abandoned.
-    std::atomic<std::uint64_t> state_{1};
-    std::atomic<int> abandonedAfter_{std::numeric_limits<int>::max()};
+    struct TPrefix {
+        int rows = 0;
+        std::uint64_t draws = 0; // of rows 0 to rows - 1
+    };
+
+    void WaitFor(int row) {
+        std::atomic<int>& state = states_[static_cast<std::size_t>(row)];
+        for (int checks = 0;; ++checks) {
+            const int value = state.load(std::memory_order_acquire);
+            if (value == kKnown) return;
+            if (value == kAbandoned) throw TRowAbandoned{};
+            if (checks >= kChecksBeforeSleeping) state.wait(value, std::memory_order_acquire);
+        }
+    }
+
+    std::vector<std::uint64_t> draws_;
+    std::vector<std::atomic<int>> states_;
+    std::vector<TPrefix> prefixes_;
+    const std::uint32_t first_;
 };
 
 // Random-dot rows draw a dot per free column, and without blur only there; blur jitter changes
@@ -121,7 +134,7 @@ bool RenderAllRows(TRunContext& run, const std::function<bool(int row)>& finishe
         return thread == 0 ? run.workspace : workspaces[static_cast<std::size_t>(thread - 1)];
     };
     const std::uint32_t firstSeed = run.workspace.random.Seed();
-    TRowSeeds seeds(rows, firstSeed);
+    TRowDraws draws(rows, threads, firstSeed);
     const std::uint64_t texturedDraws = TexturedRowDraws(run);
     const std::uint64_t drawsPerFreeColumn = DrawsPerFreeColumn(run.settings);
     const bool textured = IsTextured(run.settings.StereoType);
@@ -134,14 +147,13 @@ bool RenderAllRows(TRunContext& run, const std::function<bool(int row)>& finishe
             return;
         }
         LinkFastRandomDotRow(run, workspace, row);
-        const std::uint32_t seed = seeds.StartOf(row);
-        seeds.Pass(row,
-                   drawsPerFreeColumn * static_cast<std::uint64_t>(FreeColumns(run, workspace)));
-        workspace.random.SetSeed(seed);
+        draws.Publish(row,
+                      drawsPerFreeColumn * static_cast<std::uint64_t>(FreeColumns(run, workspace)));
+        workspace.random.SetSeed(draws.StartOf(thread, row));
         ColourFastRandomDotRow(run, workspace, row);
     };
     return RenderRowsInParallel(rows, threads, render, finished,
-                                [&seeds](int after) { seeds.Abandon(after); });
+                                [&draws](int after) { draws.Abandon(after); });
 }
 
 } // namespace dotforge
