@@ -20,7 +20,7 @@ constexpr const char* kProgram = "dotforge-cli";
 
 constexpr const char* kUsage =
     "usage: dotforge-cli render (-d DEPTH | --model FILE | --text WORDS) [-t TEXTURE] -o OUTPUT "
-    "[settings] [--seed N] [--quality Q] [--quiet]\n"
+    "[settings] [--seed N] [--quality Q] [--threads N] [--quiet]\n"
     "       dotforge-cli geometry [-d DEPTH | --model FILE | --text WORDS] [-t TEXTURE] "
     "[settings]\n"
     "       dotforge-cli depth (--model FILE | --text WORDS) -o DEPTH [--width W] [--height H]\n"

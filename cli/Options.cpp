@@ -208,6 +208,10 @@ void AddRenderOptions(CLI::App& render, TRenderOptions& options) {
              "the same file (default: from the clock)");
     AddWhole(render, "--quality", options.quality, "Q", "JPEG quality, 1..100 (default 80)", 1,
              100);
+    AddWhole(render, "--threads", options.threads, "N",
+             "Rows rendered at once, 1..1024; the picture is the same for any count (default: "
+             "every core)",
+             1, 1024);
     render.add_flag("-q,--quiet", options.quiet, "No progress bar");
     render.add_flag("--strict", options.strict,
                     Wrapped("Settings that give no viewable stereogram (warnings) are errors: "

@@ -28,6 +28,7 @@ struct TRenderOptions {
     std::string output;
     std::optional<std::uint32_t> seed;
     std::optional<int> quality;
+    std::optional<int> threads; // nothing: every core
     bool quiet = false;
     bool strict = false; // settings that give no viewable stereogram are errors, not warnings
 };

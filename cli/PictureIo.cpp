@@ -53,7 +53,7 @@ TPictureFormat OutputFormatOf(const std::string& output, const std::optional<int
 }
 
 void SavePicture(const TBitmap& bitmap, const std::string& path, TPictureFormat format, int quality,
-                 TPhysicalSize size) {
+                 TPhysicalSize size, int threads) {
     try {
         switch (format) {
         case TPictureFormat::Bmp:
@@ -63,7 +63,7 @@ void SavePicture(const TBitmap& bitmap, const std::string& path, TPictureFormat 
             SaveJpegFile(bitmap, path, quality, size);
             return;
         case TPictureFormat::Png:
-            SavePngFile(bitmap, path, size);
+            SavePngFileOnThreads(bitmap, path, size, threads);
             return;
         }
     } catch (const EPictureFileError& error) {

@@ -41,6 +41,7 @@ int RunRender(const TRenderOptions& options, const TSettingValues& settings,
     ReportViewability(engine, options.strict, notes);
     if (!print.fit) CropDepthToOutput(engine);
     engine.SetFixedSeed(options.seed);
+    engine.SetThreads(options.threads.value_or(0));
     try {
         Generate(engine, options.quiet);
     } catch (const EStereogramError& error) {
@@ -50,11 +51,13 @@ int RunRender(const TRenderOptions& options, const TSettingValues& settings,
     if (result == nullptr) throw std::runtime_error("the run gave no picture");
     const int quality = options.quality.value_or(kDefaultJpegQuality);
     const TPhysicalSize size{engine.DPI()};
+    const int threads = engine.Threads();
     if (!print.guides) {
-        SavePicture(*result, options.output, format, quality, size);
+        SavePicture(*result, options.output, format, quality, size, threads);
         return 0;
     }
-    SavePicture(WithGuides(*result, engine, *print.guides), options.output, format, quality, size);
+    SavePicture(WithGuides(*result, engine, *print.guides), options.output, format, quality, size,
+                threads);
     return 0;
 }
 

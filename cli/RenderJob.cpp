@@ -80,6 +80,8 @@ void RunRenderJob(const TManifestLine& line, std::ostream& notes) {
         throw std::runtime_error(WithoutEmptyName(error.what()));
     }
     commandLine.render.quiet = true;
+    // The jobs share the cores among them, one each.
+    if (!commandLine.render.threads) commandLine.render.threads = 1;
     RunRender(commandLine.render, commandLine.settings, commandLine.print, notes);
 }
 

@@ -8,17 +8,18 @@ namespace dotforge {
 
 using arith::Extended;
 
-std::int32_t BlurredSeparation(TRunContext& run, std::int32_t level) {
+std::int32_t BlurredSeparation(const TRunContext& run, TRowWorkspace& workspace,
+                               std::int32_t level) {
     using namespace arith;
     const TStereogramGeometry& g = run.geometry;
     // The depth comes before the jitter draw, so a depth that cannot be computed raises before
     // the generator moves on.
-    TBlurredLevel& blurred = run.blurredLevels[level];
+    TBlurredLevel& blurred = workspace.blurredLevels[level];
     if (!blurred.hasDepth) {
         blurred.jitterDepth = geometry::DepthOfLevel(g, level);
         blurred.hasDepth = true;
     }
-    const std::uint32_t jitterDraw = run.random.Next(10);
+    const std::uint32_t jitterDraw = workspace.random.Next(10);
     const auto bit = static_cast<std::uint16_t>(1u << jitterDraw);
     if (!(blurred.known & bit)) {
         const auto jitter = static_cast<std::int32_t>(jitterDraw) - 5;

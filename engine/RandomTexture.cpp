@@ -35,8 +35,8 @@ void MakeRandomTexture(TRunContext& run) {
     // five levels here, the fifth wrapping to the first, so 64 comes up twice as often.
     for (std::int32_t x = 0; x < columns; ++x)
         for (std::int32_t y = 0; y < rows; ++y)
-            run.mask.SetPixel(y, x,
-                              RandomDotColour(run.random, s.RandomDotColor, s.DotIntensity, 5));
+            run.mask.SetPixel(
+                y, x, RandomDotColour(run.workspace.random, s.RandomDotColor, s.DotIntensity, 5));
 }
 
 } // namespace dotforge

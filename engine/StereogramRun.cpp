@@ -68,7 +68,7 @@ bool TStereogram::Generate(std::stop_token stop) {
     }
     UpdateGeometry(TGeometryFailure::Raise);
     const TFlagSet running(running_);
-    TRunContext run(settings_, geometry_, resultBuffer_);
+    TRunContext run(settings_, geometry_, resultBuffer_, depthBuffer_);
     CheckTexturedGeometry(run);
     // The result buffer changes from here on, whatever happens next.
     resultPending_ = true;
@@ -89,16 +89,17 @@ bool TStereogram::Generate(std::stop_token stop) {
 bool TStereogram::RenderRows(TRunContext& run, const std::stop_token& stop) {
     const TStereogramSettings& s = run.settings;
     progress_ = 0;
-    run.random.SetSeed(s.FixedSeed ? *s.FixedSeed : TRandom::ClockSeed());
+    run.workspace.random.SetSeed(s.FixedSeed ? *s.FixedSeed : TRandom::ClockSeed());
     if (s.StereoType == TStereoGramType::sgtRandomDotTextured) MakeRandomTexture(run);
-    for (int row = 0; row < s.Height; ++row) {
-        RenderRow(run, row);
+    const auto rowFinished = [&](int row) {
         if (OnProcessMessages) OnProcessMessages();
         if (stop.stop_requested()) return false;
         progress_ =
             arith::Trunc(static_cast<Extended>(row) / (static_cast<Extended>(s.Height) / 100));
         if (OnGenerate) OnGenerate(*this);
-    }
+        return true;
+    };
+    if (!RenderAllRows(run, rowFinished)) return false;
     progress_ = 100;
     if (OnGenerate) OnGenerate(*this);
     return true;
@@ -114,17 +115,17 @@ const TPicture& TStereogram::ResultPicture() {
     return resultImage_;
 }
 
-void RenderRow(TRunContext& run, int row) {
+void RenderRow(TRunContext& run, TRowWorkspace& workspace, int row) {
     switch (run.settings.StereoType) {
     case TStereoGramType::sgtFastRandomDot:
-        RenderFastRandomDotRow(run, row);
+        RenderFastRandomDotRow(run, workspace, row);
         return;
     case TStereoGramType::sgtColoredDot:
-        RenderColoredDotRow(run, row);
+        RenderColoredDotRow(run, workspace, row);
         return;
     case TStereoGramType::sgtRandomDotTextured:
     case TStereoGramType::sgtTextured:
-        RenderTexturedRow(run, row);
+        RenderTexturedRow(run, workspace, row);
         return;
     }
 }
@@ -139,15 +140,20 @@ void PrepareBuffers(TRunContext& run) {
     const bool maskMissing = s.MaskMap.Width() > 0 && !run.mask.HasPixels();
     if (resultMissing || depthMissing || maskMissing) throw EOutOfMemory();
     if (s.CrossEyed) InvertDepths(run.depth);
+    SizeWorkspace(run, run.workspace);
+}
+
+void SizeWorkspace(const TRunContext& run, TRowWorkspace& workspace) {
+    const TStereogramSettings& s = run.settings;
     // Fast random-dot and coloured-dot rows use entries 0 to Width, textured rows 0 to WidthOs - 1.
     const std::int64_t columns =
         std::max<std::int64_t>({kMinColumns, std::int64_t{s.Width} + 1,
                                 std::int64_t{s.Width} * std::max(s.Oversampling, 1)});
     try {
         const auto needed = static_cast<std::size_t>(columns);
-        run.same.resize(needed);
-        run.lookRight.resize(needed);
-        run.rowColours.resize(needed);
+        workspace.same.resize(needed);
+        workspace.lookRight.resize(needed);
+        workspace.rowColours.resize(needed);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     } catch (const std::length_error&) {

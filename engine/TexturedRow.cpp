@@ -3,6 +3,7 @@
 
 #include "engine/Errors.h"
 
+#include "FastDivisor.h"
 #include "RunContext.h"
 
 #include <algorithm>
@@ -29,22 +30,23 @@ void ResetLinks(std::int32_t* entries, std::int32_t columns) {
 }
 
 // Truncated averages of each byte over groups of Oversampling columns. The group size is a
-// template argument so that the divisions become multiplications.
+// template argument so that the divisions become multiplications. The first and third bytes are
+// summed side by side in 16-bit lanes of one word: eight bytes sum to at most 2040.
 template <int Oversampling>
 void AverageGroups(const std::int32_t* colours, std::int32_t pixels, std::uint8_t* out) {
+    constexpr auto kGroup = static_cast<std::uint32_t>(Oversampling);
     for (std::int32_t j = 0; j < pixels; ++j, colours += Oversampling, out += 3) {
-        std::int32_t low = 0;
-        std::int32_t middle = 0;
-        std::int32_t high = 0;
+        std::uint32_t outer = 0;
+        std::uint32_t middle = 0;
         for (int k = 0; k < Oversampling; ++k) {
-            low += colours[k] & 0xff;
-            middle += colours[k] >> 8 & 0xff;
-            high += colours[k] >> 16 & 0xff;
+            const auto colour = static_cast<std::uint32_t>(colours[k]);
+            outer += colour & 0x00ff00ffu;
+            middle += colour >> 8 & 0xffu;
         }
         // Bits 16 to 23 go to the first byte of the pixel, bits 0 to 7 to the third.
-        out[0] = static_cast<std::uint8_t>(high / Oversampling);
-        out[1] = static_cast<std::uint8_t>(middle / Oversampling);
-        out[2] = static_cast<std::uint8_t>(low / Oversampling);
+        out[0] = static_cast<std::uint8_t>((outer >> 16) / kGroup);
+        out[1] = static_cast<std::uint8_t>(middle / kGroup);
+        out[2] = static_cast<std::uint8_t>((outer & 0xffffu) / kGroup);
     }
 }
 
@@ -53,41 +55,77 @@ constexpr TAverageGroups kAverageGroups[kMaxOversampling] = {
     AverageGroups<1>, AverageGroups<2>, AverageGroups<3>, AverageGroups<4>,
     AverageGroups<5>, AverageGroups<6>, AverageGroups<7>, AverageGroups<8>};
 
-void LinkTexturedRow(TRunContext& run, int row) {
+void LinkTexturedRow(const TRunContext& run, TRowWorkspace& workspace, int row) {
     const std::int32_t widthOs = run.geometry.WidthOs;
     const std::int32_t oversampling = run.settings.Oversampling;
-    std::int32_t* lookLeft = run.same.data();
-    std::int32_t* lookRight = run.lookRight.data();
-    // The depth map (and the blur jitter) is consulted once per output pixel; the other
-    // oversampled columns of the pixel keep its separation.
-    for (std::int32_t pixel = 0; pixel < widthOs; pixel += oversampling) {
-        const std::int32_t separation = ColumnSeparation(run, pixel, row).separation;
+    std::int32_t* lookLeft = workspace.same.data();
+    std::int32_t* lookRight = workspace.lookRight.data();
+    const auto linkPixel = [=](std::int32_t pixel, std::int32_t separation) {
         // A negative separation would link a column to one on its left: no constraint.
-        if (separation < 0) continue;
+        if (separation < 0) return;
         const std::int32_t half = separation / 2;
         // The columns of this pixel whose constraint lies inside the row.
         const std::int32_t first = std::max(pixel, half);
         const std::int32_t last = std::min(pixel + oversampling, widthOs - (separation - half));
         for (std::int32_t x = first; x < last; ++x)
             InsertLookLink(lookLeft, lookRight, x - half, x - half + separation);
+    };
+    // The depth map (and the blur jitter) is consulted once per output pixel; the other
+    // oversampled columns of the pixel keep its separation.
+    if (run.settings.Blur == TBlurType::blurNone) {
+        const std::int32_t pixels = widthOs > 0 ? (widthOs - 1) / oversampling + 1 : 0;
+        ForEachUnblurredSeparation(run, row, pixels, [&](std::int32_t j, std::int32_t separation) {
+            linkPixel(j * oversampling, separation);
+        });
+        return;
     }
+    for (std::int32_t pixel = 0; pixel < widthOs; pixel += oversampling)
+        linkPixel(pixel, ColumnSeparation(run, workspace, pixel, row).separation);
 }
 
-std::int32_t TextureSample(const TRunContext& run, int column, int row, std::int32_t factor) {
-    const TStereogramGeometry& g = run.geometry;
-    const std::int32_t textureColumn =
-        (column + g.PatternPhase) % g.PatternWidthOs / run.settings.Oversampling;
-    // Exact, so that a tall picture with a large row shift cannot wrap to a negative row.
-    const auto textureRow =
-        static_cast<std::int32_t>((row + std::int64_t{factor} * g.RowShift) % g.PatternHeight);
-    return ReadPixelRGB(run.mask, textureColumn, textureRow);
-}
+// The texture samples of one row. Each needs the texture column and the repeat of its column:
+// divisions by the pattern width and the oversampling, which exact divisors make cheap, and the
+// texture row of the repeat, kept while the repeat stays the same.
+class TTextureSampler {
+  public:
+    TTextureSampler(const TRunContext& run, int row)
+        : run_(run), row_(row), pattern_(static_cast<std::uint32_t>(run.geometry.PatternWidthOs)),
+          oversampling_(static_cast<std::uint32_t>(run.settings.Oversampling)) {}
 
-void DownsampleRow(TRunContext& run, int row) {
+    // How many whole patterns fit into distance columns.
+    std::int32_t Repeats(std::int32_t distance) const {
+        return static_cast<std::int32_t>(pattern_.Div(static_cast<std::uint32_t>(distance)));
+    }
+
+    std::int32_t Sample(std::int32_t column, std::int32_t factor) {
+        const TStereogramGeometry& g = run_.geometry;
+        if (factor != factor_) {
+            factor_ = factor;
+            // Exact, so that a tall picture with a large row shift cannot wrap to a negative row.
+            textureRow_ = static_cast<std::int32_t>((row_ + std::int64_t{factor} * g.RowShift) %
+                                                    g.PatternHeight);
+        }
+        const std::uint32_t phase =
+            pattern_.Mod(static_cast<std::uint32_t>(column + g.PatternPhase));
+        const auto textureColumn = static_cast<std::int32_t>(oversampling_.Div(phase));
+        return ReadPixelRGB(run_.mask, textureColumn, textureRow_);
+    }
+
+  private:
+    const TRunContext& run_;
+    const int row_;
+    const TFastDivisor pattern_;
+    const TFastDivisor oversampling_;
+    std::int32_t factor_ = -1; // no repeat has a negative factor
+    std::int32_t textureRow_ = 0;
+};
+
+void DownsampleRow(TRunContext& run, const TRowWorkspace& workspace, int row) {
     const std::int32_t oversampling = run.settings.Oversampling;
     const std::int32_t pixels = std::min(run.geometry.WidthOs / oversampling, run.result.Width());
     if (pixels <= 0) return;
-    kAverageGroups[oversampling - 1](run.rowColours.data(), pixels, run.result.Scanlines()[row]);
+    kAverageGroups[oversampling - 1](workspace.rowColours.data(), pixels,
+                                     run.result.Scanlines()[row]);
 }
 
 } // namespace
@@ -111,20 +149,21 @@ void CheckTexturedGeometry(const TRunContext& run) {
                                std::to_string(kMaxTexturedColumns) + " oversampled columns");
 }
 
-void RenderTexturedRow(TRunContext& run, int row) {
-    ResetLinks(run.same.data(), run.geometry.WidthOs);
-    ResetLinks(run.lookRight.data(), run.geometry.WidthOs);
-    LinkTexturedRow(run, row);
-    ColourTexturedRow(run, row);
-    DownsampleRow(run, row);
+void RenderTexturedRow(TRunContext& run, TRowWorkspace& workspace, int row) {
+    ResetLinks(workspace.same.data(), run.geometry.WidthOs);
+    ResetLinks(workspace.lookRight.data(), run.geometry.WidthOs);
+    LinkTexturedRow(run, workspace, row);
+    ColourTexturedRow(run, workspace, row);
+    DownsampleRow(run, workspace, row);
 }
 
-void ColourTexturedRow(TRunContext& run, int row) {
+void ColourTexturedRow(TRunContext& run, TRowWorkspace& workspace, int row) {
     const TStereogramGeometry& g = run.geometry;
-    const std::int32_t* lookLeft = run.same.data();
-    const std::int32_t* lookRight = run.lookRight.data();
-    std::int32_t* colours = run.rowColours.data();
+    const std::int32_t* lookLeft = workspace.same.data();
+    const std::int32_t* lookRight = workspace.lookRight.data();
+    std::int32_t* colours = workspace.rowColours.data();
     const std::int32_t centre = g.CenterStart;
+    TTextureSampler texture(run, row);
     // A pattern wider than the row puts the centre strip's start left of column 0; the columns
     // that exist keep their place in the tiling.
     std::int32_t lastCopied = -10;
@@ -137,7 +176,7 @@ void ColourTexturedRow(TRunContext& run, int row) {
         } else if (x - 1 == lastCopied) {
             colours[x] = colours[x - 1];
         } else {
-            colours[x] = TextureSample(run, x, row, (x - centre) / g.PatternWidthOs);
+            colours[x] = texture.Sample(x, texture.Repeats(x - centre));
         }
     }
     lastCopied = -10;
@@ -150,7 +189,7 @@ void ColourTexturedRow(TRunContext& run, int row) {
             colours[x] = colours[x + 1];
         } else {
             // The first column of each repeat on the left already takes the next repeat's shift.
-            colours[x] = TextureSample(run, x, row, (centre - x) / g.PatternWidthOs + 1);
+            colours[x] = texture.Sample(x, texture.Repeats(centre - x) + 1);
         }
     }
 }

@@ -29,6 +29,9 @@ void TFastDIBVesk::FillScanlines(std::uint8_t* bits) {
 }
 
 void TFastDIBVesk::SetSize(int width, int height) {
+    // The pixels are left as they are anyway; a new block of memory would cost a page fault
+    // per page when it is first written.
+    if (HasPixels() && width == Width() && height == height_) return;
     SetInfo(nullptr, width, height);
     section_.reset();
     bits_ = nullptr;

@@ -34,6 +34,7 @@ void TGenerationRun::Work(const TStereogramSettings& settings, std::uint64_t run
     std::exception_ptr error;
     try {
         TStereogram engine(settings);
+        engine.SetThreads(0); // every core: the picture is the same for any count
         int reported = -1;
         engine.OnGenerate = [this, run, &reported](TStereogram& sender) {
             const int percent = sender.Progress();

@@ -14,6 +14,7 @@ void FastRandomDot(benchmark::State& state) {
     engine.SetHeight(800);
     engine.SetBlur(blur);
     engine.SetFixedSeed(1);
+    engine.SetThreads(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(engine.Generate());
     }
@@ -23,9 +24,11 @@ void FastRandomDot(benchmark::State& state) {
         pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Arguments: blur, threads. Wall-clock time, so that the runs on 2 threads show the speed-up;
+// heavy blur renders on one thread whatever the setting.
 BENCHMARK(FastRandomDot)
-    ->Arg(Ordinal(TBlurType::blurNone))
-    ->Arg(Ordinal(TBlurType::blurHeavy))
+    ->ArgsProduct({{Ordinal(TBlurType::blurNone), Ordinal(TBlurType::blurHeavy)}, {1, 2}})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

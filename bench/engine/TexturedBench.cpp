@@ -9,9 +9,11 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 800;
 
-// Runs whole generations; the figure to read is ns_per_os_column, the time per oversampled
-// column of every row.
-void RunGenerations(benchmark::State& state, TStereogram& engine, int oversampling) {
+// Runs whole generations on the given threads; the figure to read is
+// ns_per_os_column, the wall-clock time per oversampled column of every row.
+void RunGenerations(benchmark::State& state, TStereogram& engine, int oversampling,
+                    std::int64_t threads) {
+    engine.SetThreads(static_cast<int>(threads));
     for (auto _ : state) {
         benchmark::DoNotOptimize(engine.Generate());
     }
@@ -32,7 +34,7 @@ void Textured(benchmark::State& state) {
     engine.SetWidth(kWidth);
     engine.SetHeight(kHeight);
     engine.SetFixedSeed(1);
-    RunGenerations(state, engine, oversampling);
+    RunGenerations(state, engine, oversampling, state.range(1));
 }
 
 void RandomDotTextured(benchmark::State& state) {
@@ -45,7 +47,7 @@ void RandomDotTextured(benchmark::State& state) {
     engine.SetWidth(kWidth);
     engine.SetHeight(kHeight);
     engine.SetFixedSeed(1);
-    RunGenerations(state, engine, oversampling);
+    RunGenerations(state, engine, oversampling, state.range(1));
 }
 
 void ColoredDot(benchmark::State& state) {
@@ -56,12 +58,16 @@ void ColoredDot(benchmark::State& state) {
     engine.SetWidth(kWidth); // follows the depth map
     engine.SetHeight(kHeight);
     engine.SetFixedSeed(1);
-    RunGenerations(state, engine, 1);
+    RunGenerations(state, engine, 1, state.range(0));
 }
 
-BENCHMARK(Textured)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(RandomDotTextured)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(ColoredDot)->Unit(benchmark::kMillisecond);
+// Arguments: oversampling, threads. Coloured dots render on one thread whatever the setting.
+BENCHMARK(Textured)->ArgsProduct({{4, 8}, {1, 2}})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RandomDotTextured)
+    ->ArgsProduct({{4}, {1, 2}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ColoredDot)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace dotforge::bench

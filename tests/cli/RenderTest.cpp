@@ -13,6 +13,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dotforge::clitest {
@@ -50,9 +51,11 @@ TEST_P(RenderEveryKind, IsReproducibleAndShowsWhatTheEngineRenders) {
     if (*c.texture) args.insert(args.end(), {"-t", SamplePath(c.texture).string()});
     args.insert(args.end(), c.args.begin(), c.args.end());
 
-    for (const char* name : {"first.png", "second.png"}) {
+    // The same file on one thread as on several.
+    for (const auto& [name, threads] :
+         {std::pair{"first.png", "3"}, std::pair{"second.png", "1"}}) {
         std::vector<std::string> run = args;
-        run.insert(run.end(), {"-o", dir.File(name).string()});
+        run.insert(run.end(), {"-o", dir.File(name).string(), "--threads", threads});
         const TRunResult result = RunCli(run, dir.Path());
         ASSERT_EQ(result.status, 0) << result.err;
         // No progress bar and no chatter when stderr is not a terminal; a narrow texture's note

@@ -1,4 +1,5 @@
 #include "Arithmetic.h"
+#include "FastDivisor.h"
 #include "engine/Errors.h"
 
 #include <gtest/gtest.h>
@@ -6,9 +7,29 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace dotforge::arith {
 namespace {
+
+// Exact for every numerator: the ends of the range, multiples of the divisor and their
+// neighbours, and a spread of numbers in between.
+TEST(FastDivisor, MatchesDivisionAndRemainder) {
+    for (const std::uint32_t divisor :
+         {1u, 2u, 3u, 7u, 8u, 90u, 360u, 1000003u, 1u << 28, 0x7fffffffu, 0xffffffffu}) {
+        const TFastDivisor fast(divisor);
+        std::vector<std::uint32_t> numerators = {0u, 1u, 0x7fffffffu, 0xfffffffeu, 0xffffffffu};
+        for (std::uint32_t k : {1u, 2u, 1000u, 0xffffffffu / divisor})
+            for (std::uint32_t offset : {-1u, 0u, 1u})
+                numerators.push_back(k * divisor + offset);
+        for (std::uint32_t n = 12345; n < 0xffff0000u; n += 2654435761u % 0xfffffu + n / 7)
+            numerators.push_back(n);
+        for (const std::uint32_t n : numerators) {
+            ASSERT_EQ(fast.Div(n), n / divisor) << n << " / " << divisor;
+            ASSERT_EQ(fast.Mod(n), n % divisor) << n << " % " << divisor;
+        }
+    }
+}
 
 TEST(Arithmetic, RoundGoesToEvenOnTies) {
     EXPECT_EQ(Round(187.5L), 188);

@@ -10,6 +10,12 @@
 namespace dotforge {
 namespace {
 
+// Coloured dots always render on one thread; the fast random-dot pictures they are compared with
+// follow the thread count.
+class ColoredDotPicture : public testing::OnThreads {};
+INSTANTIATE_TEST_SUITE_P(Rows, ColoredDotPicture, ::testing::ValuesIn(testing::kThreadCounts),
+                         testing::ThreadsName);
+
 using testing::CoordinatePicture;
 using testing::GreyPicture;
 using testing::PaintedPicture;
@@ -32,7 +38,7 @@ void SetUpColouredDot(TStereogram& engine, const TPicture& depth, const TPicture
     engine.SetHeight(depth.Height());
 }
 
-TEST(ColoredDot, BlackMaskGivesTheFastRandomDotRowDrawForDraw) {
+TEST_P(ColoredDotPicture, BlackMaskGivesTheFastRandomDotRowDrawForDraw) {
     struct Case {
         const char* name;
         TBlurType blur;
@@ -48,19 +54,20 @@ TEST(ColoredDot, BlackMaskGivesTheFastRandomDotRowDrawForDraw) {
     };
     for (const Case& c : cases) {
         TStereogram engine;
+        UseThreads(engine);
         SetUpColouredDot(engine, RampDepth(c.width, 40), GreyPicture(c.width, 40, 0));
         engine.SetBlur(c.blur);
         engine.SetRandomDotColor(c.colour);
         engine.SetFixedSeed(2024);
         engine.Generate();
         const TPicture coloured = engine.ResultPicture();
-        const std::uint32_t seedAfter = testing::TInspectedRun(engine).run.random.Seed();
+        const std::uint32_t seedAfter = testing::TInspectedRun(engine).run.workspace.random.Seed();
 
         engine.SetStereoType(
             TStereoGramType::sgtFastRandomDot); // keeps the width, even beyond the clamp
         engine.Generate();
         EXPECT_TRUE(SamePixels(coloured, engine.ResultPicture())) << c.name;
-        EXPECT_EQ(seedAfter, testing::TInspectedRun(engine).run.random.Seed()) << c.name;
+        EXPECT_EQ(seedAfter, testing::TInspectedRun(engine).run.workspace.random.Seed()) << c.name;
     }
 }
 
@@ -97,7 +104,7 @@ TEST(ColoredDot, FreeColumnTakesItsOwnMaskColourByTheIntensitysChance) {
             }
         }
         EXPECT_GT(shown, 0);
-        EXPECT_EQ(testing::TInspectedRun(engine).run.random.Seed(), random.Seed());
+        EXPECT_EQ(testing::TInspectedRun(engine).run.workspace.random.Seed(), random.Seed());
     }
 }
 
@@ -136,7 +143,7 @@ TEST(ColoredDot, ExchangeTradesWithTheLeftEndOfTheLink) {
     EXPECT_GT(taken, 0);
     EXPECT_GT(lost, 0);
     EXPECT_GT(sharedWithPartner, 0);
-    EXPECT_EQ(testing::TInspectedRun(engine).run.random.Seed(), random.Seed());
+    EXPECT_EQ(testing::TInspectedRun(engine).run.workspace.random.Seed(), random.Seed());
 }
 
 TEST(ColoredDot, MaskColoursStayInTheirRow) {
@@ -161,12 +168,13 @@ TEST(ColoredDot, MaskColoursStayInTheirRow) {
     EXPECT_GT(coloured, 400);
 }
 
-TEST(ColoredDot, EveryRunStartsFromTheUnchangedMask) {
+TEST_P(ColoredDotPicture, EveryRunStartsFromTheUnchangedMask) {
     // A mask that is coloured in patches, so that exchanges turn some of its pixels black.
     const TPicture mask = PaintedPicture(300, 40, [](int x, int y) {
         return (x / 7 + y / 5) % 2 ? TDibColor{0, 200, 30} : TDibColor{};
     });
     TStereogram engine;
+    UseThreads(engine);
     SetUpColouredDot(engine, RampDepth(300, 40), mask);
     engine.SetFixedSeed(55);
     engine.Generate();

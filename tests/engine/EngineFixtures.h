@@ -79,19 +79,34 @@ inline TPicture CoordinatePicture(int width, int height) {
 class TInspectedRun {
   public:
     explicit TInspectedRun(const TStereogram& engine)
-        : run(engine.Settings(), engine.CheckedGeometry(), result) {
+        : run(engine.Settings(), engine.CheckedGeometry(), result, depth) {
         CheckTexturedGeometry(run);
         PrepareBuffers(run);
-        run.random.SetSeed(engine.FixedSeed().value());
+        run.workspace.random.SetSeed(engine.FixedSeed().value());
         if (run.settings.StereoType == TStereoGramType::sgtRandomDotTextured)
             MakeRandomTexture(run);
         for (int row = 0; row < run.settings.Height; ++row)
-            RenderRow(run, row);
+            RenderRow(run, run.workspace, row);
     }
 
     TFastDIBVesk result;
+    TFastDIBVesk depth;
     TRunContext run;
 };
+
+// Tests of the picture run once on one thread and once on more threads than the rows can keep
+// busy on this machine: the picture must not depend on the count.
+inline constexpr int kThreadCounts[] = {1, 3};
+
+class OnThreads : public ::testing::TestWithParam<int> {
+  protected:
+    // A new engine, set to the test's thread count.
+    void UseThreads(TStereogram& engine) const { engine.SetThreads(GetParam()); }
+};
+
+inline std::string ThreadsName(const ::testing::TestParamInfo<int>& info) {
+    return std::to_string(info.param) + "Threads";
+}
 
 // The generator state after a given number of draws from seed.
 inline std::uint32_t SeedAfter(std::uint32_t seed, std::int64_t draws) {

@@ -12,6 +12,11 @@
 namespace dotforge {
 namespace {
 
+// The pictures of fast random-dot runs, on one thread and on several.
+class FastRandomDotPicture : public testing::OnThreads {};
+INSTANTIATE_TEST_SUITE_P(Rows, FastRandomDotPicture, ::testing::ValuesIn(testing::kThreadCounts),
+                         testing::ThreadsName);
+
 using testing::GreyPicture;
 using testing::PaintedPicture;
 using testing::PixelOf;
@@ -110,9 +115,10 @@ int RepeatPeriodViolations(const TPicture& picture, int period, int fromColumn, 
     return violations;
 }
 
-TEST(FastRandomDot, FlatDepthRepeatsWithItsSeparation) {
+TEST_P(FastRandomDotPicture, FlatDepthRepeatsWithItsSeparation) {
     for (const auto& [grey, period] : {std::pair{0, 90}, std::pair{255, 60}}) {
         TStereogram engine;
+        UseThreads(engine);
         const TPicture result = RunFast(engine, GreyPicture(800, 600, grey), 800, 600, 12345);
         EXPECT_EQ(RepeatPeriodViolations(result, period, 0, 800), 0) << "grey " << grey;
         // Only the rightmost period's columns are free: the rest copy, so some column pair
@@ -122,7 +128,7 @@ TEST(FastRandomDot, FlatDepthRepeatsWithItsSeparation) {
 }
 
 // Every constraint inside the row must hold in the output, whatever the links chained into.
-TEST(FastRandomDot, EveryInRangeConstraintHolds) {
+TEST_P(FastRandomDotPicture, EveryInRangeConstraintHolds) {
     const int width = 400, height = 60;
     const TPicture depth = PaintedPicture(300, 50, [](int x, int y) {
         const double dx = (x - 150) / 60.0, dy = (y - 25) / 20.0;
@@ -130,6 +136,7 @@ TEST(FastRandomDot, EveryInRangeConstraintHolds) {
         return TDibColor{v, v, v};
     });
     TStereogram engine;
+    UseThreads(engine);
     const TPicture result = RunFast(engine, depth, width, height, 99);
     const auto& g = engine.Geometry();
     int checked = 0;
@@ -148,10 +155,12 @@ TEST(FastRandomDot, EveryInRangeConstraintHolds) {
     EXPECT_GT(checked, width * height / 2);
 }
 
-TEST(FastRandomDot, SameSeedSameOutputOtherSeedOtherOutput) {
+TEST_P(FastRandomDotPicture, SameSeedSameOutputOtherSeedOtherOutput) {
     const TPicture depth = GreyPicture(200, 100, 128);
     for (TBlurType blur : {TBlurType::blurNone, TBlurType::blurHeavy}) {
         TStereogram a, b, c;
+        for (TStereogram* engine : {&a, &b, &c})
+            UseThreads(*engine);
         a.SetBlur(blur);
         b.SetBlur(blur);
         c.SetBlur(blur);
@@ -169,26 +178,30 @@ TEST(FastRandomDot, SameSeedSameOutputOtherSeedOtherOutput) {
 }
 
 // Pins the generator and the draw order: per free column, right to left, one Random(100) or
-// three Random(4) for red, green and blue.
-TEST(FastRandomDot, FreeColumnsDrawRightToLeftFromTheSeed) {
+// three Random(4) for red, green and blue; each row goes on from where the row above stopped.
+TEST_P(FastRandomDotPicture, FreeColumnsDrawRightToLeftFromTheSeed) {
     for (TRandomDotColorType colour :
          {TRandomDotColorType::dctBlackWhite, TRandomDotColorType::dctRGB}) {
         TStereogram engine;
+        UseThreads(engine);
         engine.SetRandomDotColor(colour);
-        const TPicture result = RunFast(engine, GreyPicture(1, 1, 0), 150, 1, 4242);
+        const TPicture result = RunFast(engine, GreyPicture(1, 1, 0), 150, 4, 4242);
         TRandom random;
         random.SetSeed(4242);
         const auto byte = [&random] { return static_cast<std::uint8_t>(64 * random.Next(4) + 64); };
-        for (int x = 149; x >= 60; --x) { // the 90 rightmost columns are free under level 0
-            TDibColor expected;
-            if (colour == TRandomDotColorType::dctBlackWhite) {
-                const std::uint8_t v = random.Next(100) <= 50 ? 0 : 255;
-                expected = {v, v, v};
-            } else {
-                const std::uint8_t red = byte(), green = byte(), blue = byte();
-                expected = {blue, green, red};
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 149; x >= 60; --x) { // the 90 rightmost columns are free under level 0
+                TDibColor expected;
+                if (colour == TRandomDotColorType::dctBlackWhite) {
+                    const std::uint8_t v = random.Next(100) <= 50 ? 0 : 255;
+                    expected = {v, v, v};
+                } else {
+                    const std::uint8_t red = byte(), green = byte(), blue = byte();
+                    expected = {blue, green, red};
+                }
+                ASSERT_EQ(PixelOf(result, x, y), expected)
+                    << "colour " << colour << " at (" << x << ", " << y << ")";
             }
-            ASSERT_EQ(PixelOf(result, x, 0), expected) << "colour " << colour << ", column " << x;
         }
     }
 }
@@ -246,8 +259,9 @@ TEST(FastRandomDot, NegativeSeparationsAreHarmless) {
 }
 
 // A coloured-dot width is not clamped; after switching kind it must still fit the arrays.
-TEST(FastRandomDot, RowsWiderThanTheClassicArrays) {
+TEST_P(FastRandomDotPicture, RowsWiderThanTheClassicArrays) {
     TStereogram engine;
+    UseThreads(engine);
     engine.SetStereoType(TStereoGramType::sgtColoredDot);
     engine.SetDepthMap(GreyPicture(9000, 2, 255));
     engine.SetHeight(2); // follows the depth map

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dotforge {
@@ -81,22 +83,29 @@ class GenerateProgress : public ::testing::TestWithParam<ProgressCase> {};
 
 TEST_P(GenerateProgress, FiresOncePerRowAndOnceAtTheEnd) {
     const ProgressCase& c = GetParam();
-    TStereogram engine;
-    engine.SetDepthMap(GreyPicture(10, 10, 0));
-    engine.SetWidth(100);
-    engine.SetHeight(c.height);
-    std::vector<int> seen;
-    int messageRounds = 0;
-    engine.OnProcessMessages = [&] { ++messageRounds; };
-    engine.OnGenerate = [&](TStereogram& sender) { seen.push_back(sender.Progress()); };
-    engine.Generate();
-    ASSERT_EQ(seen.size(), static_cast<std::size_t>(c.height + 1));
-    EXPECT_EQ(messageRounds, c.height);
-    for (const auto& [row, progress] : c.afterRow)
-        EXPECT_EQ(seen[row], progress) << "row " << row;
-    EXPECT_EQ(seen.back(), 100);
-    for (std::size_t i = 1; i < seen.size(); ++i)
-        EXPECT_LE(seen[i - 1], seen[i]);
+    for (const int threads : testing::kThreadCounts) {
+        TStereogram engine;
+        engine.SetThreads(threads);
+        engine.SetDepthMap(GreyPicture(10, 10, 0));
+        engine.SetWidth(100);
+        engine.SetHeight(c.height);
+        std::vector<int> seen;
+        int messageRounds = 0;
+        const std::thread::id caller = std::this_thread::get_id();
+        engine.OnProcessMessages = [&] {
+            ++messageRounds;
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+        };
+        engine.OnGenerate = [&](TStereogram& sender) { seen.push_back(sender.Progress()); };
+        engine.Generate();
+        ASSERT_EQ(seen.size(), static_cast<std::size_t>(c.height + 1)) << threads << " threads";
+        EXPECT_EQ(messageRounds, c.height);
+        for (const auto& [row, progress] : c.afterRow)
+            EXPECT_EQ(seen[row], progress) << "row " << row << ", " << threads << " threads";
+        EXPECT_EQ(seen.back(), 100);
+        for (std::size_t i = 1; i < seen.size(); ++i)
+            EXPECT_LE(seen[i - 1], seen[i]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, GenerateProgress,
@@ -140,9 +149,15 @@ TEST(Generate, SettingsWrittenDuringARunTakeEffectAfterIt) {
     EXPECT_FALSE(engine.DepthMap().HasBitmap());
 }
 
+// Runs that end early, on one thread and on several.
+class GenerateEnding : public testing::OnThreads {};
+INSTANTIATE_TEST_SUITE_P(Rows, GenerateEnding, ::testing::ValuesIn(testing::kThreadCounts),
+                         testing::ThreadsName);
+
 // A run that failed half-way used to leave Progress between 1 and 99, blocking every later run.
-TEST(Generate, FailedRunLetsTheNextOneStart) {
+TEST_P(GenerateEnding, FailedRunLetsTheNextOneStart) {
     TStereogram engine;
+    UseThreads(engine);
     engine.SetDepthMap(GreyPicture(10, 10, 0));
     engine.SetHeight(100);
     engine.OnGenerate = [](TStereogram& sender) {
@@ -153,6 +168,29 @@ TEST(Generate, FailedRunLetsTheNextOneStart) {
     engine.OnGenerate = nullptr;
     engine.Generate();
     EXPECT_EQ(engine.Progress(), 100);
+}
+
+TEST_P(GenerateEnding, StopEndsTheRunAfterTheRowItWasAskedIn) {
+    for (const TStereoGramType kind :
+         {TStereoGramType::sgtFastRandomDot, TStereoGramType::sgtTextured}) {
+        TStereogram engine;
+        UseThreads(engine);
+        engine.SetStereoType(kind);
+        engine.SetDepthMap(GreyPicture(10, 10, 0));
+        engine.SetMaskMap(GreyPicture(64, 64, 9));
+        engine.SetHeight(300);
+        std::stop_source stop;
+        int rows = 0;
+        engine.OnProcessMessages = [&] {
+            if (++rows == 40) stop.request_stop();
+        };
+        EXPECT_FALSE(engine.Generate(stop.get_token())) << kind;
+        EXPECT_EQ(rows, 40) << kind;
+        EXPECT_EQ(engine.Progress(), 0) << kind;
+        EXPECT_FALSE(engine.Running()) << kind;
+        engine.OnProcessMessages = nullptr;
+        EXPECT_TRUE(engine.Generate()) << kind;
+    }
 }
 
 TEST(Generate, GeometryErrorStopsBeforeRendering) {

@@ -15,6 +15,11 @@
 namespace dotforge {
 namespace {
 
+// The pictures of textured runs, on one thread and on several.
+class TexturedPicture : public testing::OnThreads {};
+INSTANTIATE_TEST_SUITE_P(Rows, TexturedPicture, ::testing::ValuesIn(testing::kThreadCounts),
+                         testing::ThreadsName);
+
 using testing::CoordinatePicture;
 using testing::GenerateError;
 using testing::GreyPicture;
@@ -83,25 +88,27 @@ class TexturedColouring : public ::testing::Test {
         engine.SetDepthMap(GreyPicture(8, 8, 0));
         engine.SetMaskMap(CoordinatePicture(128, 128));
         ASSERT_EQ(engine.Geometry().CenterStart, 355);
-        run = std::make_unique<TRunContext>(engine.Settings(), engine.Geometry(), result);
+        run = std::make_unique<TRunContext>(engine.Settings(), engine.Geometry(), result, depth);
         PrepareBuffers(*run);
         Colour({});
         sampled = Colours();
     }
     void Colour(const TLinks& links) {
         for (int i = 0; i < 800; ++i)
-            run->same[i] = run->lookRight[i] = i;
+            run->workspace.same[i] = run->workspace.lookRight[i] = i;
         for (const auto& [left, right] : links)
-            ASSERT_TRUE(InsertLookLink(run->same.data(), run->lookRight.data(), left, right));
+            ASSERT_TRUE(InsertLookLink(run->workspace.same.data(), run->workspace.lookRight.data(),
+                                       left, right));
         // Stale colours must not show through.
-        std::fill(run->rowColours.begin(), run->rowColours.end(), -1);
-        ColourTexturedRow(*run, 3);
+        std::fill(run->workspace.rowColours.begin(), run->workspace.rowColours.end(), -1);
+        ColourTexturedRow(*run, run->workspace, 3);
     }
     std::vector<std::int32_t> Colours() {
-        return {run->rowColours.begin(), run->rowColours.begin() + 800};
+        return {run->workspace.rowColours.begin(), run->workspace.rowColours.begin() + 800};
     }
     TStereogram engine;
     TFastDIBVesk result;
+    TFastDIBVesk depth;
     std::unique_ptr<TRunContext> run;
     std::vector<std::int32_t> sampled; // the colours of a row without links
 };
@@ -135,7 +142,7 @@ TEST_F(TexturedColouring, CopiesFromPartnersAndFillsOneNeighbour) {
 }
 
 // Every column samples the texture when the separation is wider than the row.
-TEST(TexturedRow, TextureColumnAndRowShiftOnBothSidesOfTheCentre) {
+TEST_P(TexturedPicture, TextureColumnAndRowShiftOnBothSidesOfTheCentre) {
     struct Sample {
         int x, textureColumn, factor;
     };
@@ -164,6 +171,7 @@ TEST(TexturedRow, TextureColumnAndRowShiftOnBothSidesOfTheCentre) {
     };
     for (const Case& c : cases) {
         TStereogram engine;
+        UseThreads(engine);
         engine.SetStereoType(TStereoGramType::sgtTextured);
         engine.SetDepthMap(GreyPicture(80, 20, 0));
         engine.SetMaskMap(CoordinatePicture(c.maskWidth, 16));
@@ -180,13 +188,14 @@ TEST(TexturedRow, TextureColumnAndRowShiftOnBothSidesOfTheCentre) {
     }
 }
 
-TEST(TexturedRow, UniformDepthRepeatsWithItsSeparationFromTheCentreStrip) {
+TEST_P(TexturedPicture, UniformDepthRepeatsWithItsSeparationFromTheCentreStrip) {
     struct Case {
         std::uint8_t grey;
         int oversampling;
     };
     for (const Case c : {Case{0, 1}, Case{255, 1}, Case{0, 2}, Case{255, 2}}) {
         TStereogram engine;
+        UseThreads(engine);
         engine.SetStereoType(TStereoGramType::sgtTextured);
         engine.SetOversampling(c.oversampling);
         engine.SetDepthMap(GreyPicture(800, 130, c.grey));
@@ -212,7 +221,7 @@ TEST(TexturedRow, UniformDepthRepeatsWithItsSeparationFromTheCentreStrip) {
     }
 }
 
-TEST(TexturedRow, OversampledColumnsAverageByteByByteTruncated) {
+TEST_P(TexturedPicture, OversampledColumnsAverageByteByByteTruncated) {
     // Even texture columns (r 64, g 0, b 255), odd ones (r 128, g 1, b 0). Width 81 against a
     // 16-pixel pattern puts every output pixel over one even and one odd texture column, and the
     // separation exceeds the row, so every column samples.
@@ -221,6 +230,7 @@ TEST(TexturedRow, OversampledColumnsAverageByteByByteTruncated) {
     });
     for (const int oversampling : {2, 4, 8}) {
         TStereogram engine;
+        UseThreads(engine);
         engine.SetStereoType(TStereoGramType::sgtTextured);
         engine.SetOversampling(oversampling);
         engine.SetDepthMap(GreyPicture(81, 4, 0));
@@ -246,8 +256,9 @@ TEST(RandomTexture, BlackShareFollowsDotIntensity) {
         engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
         engine.SetDotIntensity(c.intensity);
         TFastDIBVesk result;
-        TRunContext run(engine.Settings(), engine.Geometry(), result);
-        run.random.SetSeed(12345);
+        TFastDIBVesk depth;
+        TRunContext run(engine.Settings(), engine.Geometry(), result, depth);
+        run.workspace.random.SetSeed(12345);
         MakeRandomTexture(run);
         const TFastDIBVesk& texture = run.mask;
         ASSERT_EQ(texture.Width(), 90);
@@ -269,7 +280,8 @@ TEST(RandomTexture, ColourBytesAndTheirShares) {
     engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
     engine.SetRandomDotColor(TRandomDotColorType::dctRGB);
     TFastDIBVesk result;
-    TRunContext run(engine.Settings(), engine.Geometry(), result);
+    TFastDIBVesk depth;
+    TRunContext run(engine.Settings(), engine.Geometry(), result, depth);
     MakeRandomTexture(run);
     const TFastDIBVesk& texture = run.mask;
     std::map<int, int> red, blue;
@@ -292,9 +304,10 @@ TEST(RandomTexture, ColourBytesAndTheirShares) {
         EXPECT_NEAR(blue[value] / pixels, 0.2, 0.01) << value;
 }
 
-TEST(RandomTexture, IsDrawnColumnByColumnRightAfterTheReseed) {
+TEST_P(TexturedPicture, IsDrawnColumnByColumnRightAfterTheReseed) {
     // Black depth: the centre strip of every row shows texture columns 0 to 89 of that row.
     TStereogram engine;
+    UseThreads(engine);
     engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
     engine.SetDepthMap(GreyPicture(800, 100, 0));
     engine.SetHeight(100);
@@ -312,8 +325,9 @@ TEST(RandomTexture, IsDrawnColumnByColumnRightAfterTheReseed) {
                 << "row " << row << ", texture column " << t;
 }
 
-TEST(RandomTexture, ColourBytesAreDrawnRedGreenBlue) {
+TEST_P(TexturedPicture, ColourBytesAreDrawnRedGreenBlue) {
     TStereogram engine;
+    UseThreads(engine);
     engine.SetStereoType(TStereoGramType::sgtRandomDotTextured);
     engine.SetRandomDotColor(TRandomDotColorType::dctRGB);
     engine.SetDepthMap(GreyPicture(800, 100, 0));
@@ -383,7 +397,8 @@ TEST(TexturedRow, DrawsPerRun) {
         engine.SetHeight(c.height);
         engine.SetFixedSeed(99);
         engine.Generate();
-        EXPECT_EQ(testing::TInspectedRun(engine).run.random.Seed(), SeedAfter(99, c.draws))
+        EXPECT_EQ(testing::TInspectedRun(engine).run.workspace.random.Seed(),
+                  SeedAfter(99, c.draws))
             << c.name;
     }
 }
@@ -456,12 +471,15 @@ TEST(TexturedRow, NegativeSeparationsMakeNoConstraint) {
     engine.SetFixedSeed(1);
     ASSERT_LT(engine.Geometry().SeparationTable[255], 0);
     const testing::TInspectedRun inspected(engine);
-    EXPECT_EQ(LinksOf(inspected.run.same.data(), inspected.run.lookRight.data(), 400), TLinks{});
+    EXPECT_EQ(
+        LinksOf(inspected.run.workspace.same.data(), inspected.run.workspace.lookRight.data(), 400),
+        TLinks{});
 }
 
-TEST(TexturedRow, RowsWiderThanTheClassicArrays) {
+TEST_P(TexturedPicture, RowsWiderThanTheClassicArrays) {
     // A coloured-dot width follows the depth map and stays when the kind changes.
     TStereogram engine;
+    UseThreads(engine);
     engine.SetStereoType(TStereoGramType::sgtColoredDot);
     engine.SetDepthMap(GreyPicture(9000, 3, 0));
     engine.SetHeight(3);

@@ -17,6 +17,10 @@ class TRandom {
         return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed_) * range) >> 32);
     }
 
+    // The state after draws more draws, whatever their ranges: O(log draws), so that a thread
+    // can start a row's draws without making the draws of the rows before it.
+    void Skip(std::uint64_t draws);
+
     // Milliseconds elapsed since midnight UTC: the seed of a run without a fixed seed.
     static std::uint32_t ClockSeed();
 

@@ -118,6 +118,8 @@ class TStereogram {
 
     TPicture resultImage_;
     TFastDIBVesk resultBuffer_;
+    // The run's copy of the depth picture, kept so that the next run of the same size reuses it.
+    TFastDIBVesk depthBuffer_;
     // The size Generate gave the result; resultImage_ is made anew from the buffer when asked
     // for after a run (pending), with the buffer's pixels if this run prepared them (fresh).
     std::int32_t resultWidth_ = 0;

@@ -65,7 +65,8 @@ class TFastDIBVesk {
         p[2] = colour.r;
     }
 
-    // A size of 0 or less (or one too large to allocate) leaves a buffer without pixels.
+    // A size of 0 or less (or one too large to allocate) leaves a buffer without pixels. The
+    // pixels are not cleared: the size the buffer already has keeps them as they are.
     void SetSize(int width, int height);
     // Copies the bitmap converted to 24 bits; a null bitmap leaves the buffer empty, 0 x 0.
     void LoadFromHandle(const TBitmap* bitmap);
