@@ -1,0 +1,70 @@
+#include "animation/DepthFrames.h"
+
+#include <stdexcept>
+
+namespace dotforge::animation {
+namespace {
+
+class TTurntableFrames : public IDepthFrames {
+  public:
+    TTurntableFrames(std::shared_ptr<const scene::TModel> model, int width, int height,
+                     scene::TModelView view, scene::TDepthStyle style, TTurntable turntable)
+        : model_(std::move(model)), width_(width), height_(height), view_(view), style_(style),
+          turntable_(turntable) {
+        if (turntable.count < 1 || turntable.count > kMaxFrames)
+            throw std::invalid_argument("the frame count is not 1.." + std::to_string(kMaxFrames));
+        range_ = SharedRange();
+    }
+
+    int Count() const override { return turntable_.count; }
+    std::string Describe(int index) const override { return "frame " + std::to_string(index); }
+
+    std::function<TPicture()> Next() override {
+        const scene::TModelView view = ViewOf(next_++);
+        return [this, view] {
+            return TPicture(
+                scene::ModelDepthPicture(*model_, width_, height_, view, style_, range_));
+        };
+    }
+
+  private:
+    scene::TModelView ViewOf(int index) const {
+        scene::TModelView view = view_;
+        view.yaw += index * turntable_.turn / turntable_.count;
+        return view;
+    }
+
+    // The nearest and farthest points over every frame.
+    scene::TDepthRange SharedRange() const {
+        std::optional<scene::TDepthRange> shared;
+        for (int index = 0; index < turntable_.count; ++index) {
+            const std::optional<scene::TDepthRange> range =
+                scene::ModelDepthRange(*model_, width_, height_, ViewOf(index), style_);
+            if (!range) continue;
+            if (!shared) shared = range;
+            shared->nearest = std::min(shared->nearest, range->nearest);
+            shared->farthest = std::max(shared->farthest, range->farthest);
+        }
+        return shared.value_or(scene::TDepthRange{});
+    }
+
+    std::shared_ptr<const scene::TModel> model_;
+    int width_;
+    int height_;
+    scene::TModelView view_;
+    scene::TDepthStyle style_;
+    TTurntable turntable_;
+    scene::TDepthRange range_;
+    int next_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<IDepthFrames> TurntableFrames(std::shared_ptr<const scene::TModel> model, int width,
+                                              int height, scene::TModelView view,
+                                              scene::TDepthStyle style, TTurntable turntable) {
+    return std::make_unique<TTurntableFrames>(std::move(model), width, height, view, style,
+                                              turntable);
+}
+
+} // namespace dotforge::animation
