@@ -14,4 +14,9 @@ namespace dotforge::cli {
 TMadeDepth SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
                        const TSettingValues& settings, const TPrintOptions& print);
 
+// The same with pictures already read (an empty texture is none), for many runs of one set of
+// options; CheckPrintOptions is the caller's.
+void SetUpEngineWith(TStereogram& engine, const TPicture& depth, const TPicture& texture,
+                     const TSettingValues& settings, const TPrintOptions& print);
+
 } // namespace dotforge::cli

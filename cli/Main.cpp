@@ -1,6 +1,7 @@
 // dotforge-cli: renders stereograms and prints their geometry from the command line.
 // Exit status: 0 done, 1 the run failed, 2 the command line is wrong.
 
+#include "AnimateCommand.h"
 #include "CliErrors.h"
 #include "Commands.h"
 #include "DepthCommand.h"
@@ -23,6 +24,8 @@ constexpr const char* kUsage =
     "       dotforge-cli geometry [-d DEPTH | --model FILE | --text WORDS] [-t TEXTURE] "
     "[settings]\n"
     "       dotforge-cli depth (--model FILE | --text WORDS) -o DEPTH [--width W] [--height H]\n"
+    "       dotforge-cli animate (-d DEPTH... | --model FILE | --text WORDS) -o ANIMATION "
+    "[settings] [--frames N] [--fps F] [--seed N]\n"
     "Run 'dotforge-cli --help' for the settings with their units and ranges.\n";
 
 constexpr const char* kFooter =
@@ -36,6 +39,7 @@ constexpr const char* kFooter =
     "  dotforge-cli geometry --dpi 100 --max-depth 10\n"
     "  dotforge-cli render --model samples/trefoil.obj --yaw 20 -o trefoil.png\n"
     "  dotforge-cli depth --text 'HELLO\\nWORLD' --profile round -o hello-depth.png\n"
+    "  dotforge-cli animate --model samples/pawn.stl --frames 36 -o pawn.webp\n"
     "\n"
     "Exit status: 0 done, 1 the run failed, 2 the command line is wrong.";
 
@@ -51,6 +55,8 @@ struct TCommandLine {
     CLI::App* geometryCommand = nullptr;
     TDepthOptions depth;
     CLI::App* depthCommand = nullptr;
+    TAnimateOptions animate;
+    CLI::App* animateCommand = nullptr;
 
     TCommandLine() {
         app.require_subcommand(1);
@@ -69,12 +75,14 @@ struct TCommandLine {
         geometryCommand->fallthrough();
         AddPictureOptions(*geometryCommand, geometryPictures, false);
         depthCommand = AddDepthCommand(app, depth);
+        animateCommand = AddAnimateCommand(app, animate);
         app.footer(kFooter);
     }
 
     int Run() {
         if (renderCommand->parsed()) return RunRender(render, settings, print);
         if (depthCommand->parsed()) return RunDepth(depth, settings);
+        if (animateCommand->parsed()) return RunAnimate(animate, settings, print);
         return RunGeometry(geometryPictures, settings, print);
     }
 };
