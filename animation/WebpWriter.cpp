@@ -1,5 +1,7 @@
 // Animated WebP through libwebp's animation encoder, which keeps the encoded frames until the
-// file is assembled at the end; only that is written.
+// file is assembled at the end; only that is written. The encoder stores a frame that repeats
+// the one before as a longer showing of that one, so a still stretch has fewer frames in the file
+// than were rendered; what plays is the same.
 
 #include "FrameWriterKinds.h"
 #include "RgbPixels.h"
