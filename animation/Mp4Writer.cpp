@@ -140,6 +140,9 @@ void TMp4Writer::WritePackets() {
         const int status = avcodec_receive_packet(codec_, packet_);
         if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return;
         Check(status);
+        // Every frame shows for one tick of the frame rate; without it the muxer ends the video
+        // where the last frame starts.
+        packet_->duration = 1;
         av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
         Check(av_interleaved_write_frame(format_, packet_));

@@ -8,12 +8,13 @@ namespace {
 class TTurntableFrames : public IDepthFrames {
   public:
     TTurntableFrames(std::shared_ptr<const scene::TModel> model, int width, int height,
-                     scene::TModelView view, scene::TDepthStyle style, TTurntable turntable)
+                     scene::TModelView view, scene::TDepthStyle style, TTurntable turntable,
+                     std::stop_token stop)
         : model_(std::move(model)), width_(width), height_(height), view_(view), style_(style),
           turntable_(turntable) {
         if (turntable.count < 1 || turntable.count > kMaxFrames)
             throw std::invalid_argument("the frame count is not 1.." + std::to_string(kMaxFrames));
-        range_ = SharedRange();
+        range_ = SharedRange(stop);
     }
 
     int Count() const override { return turntable_.count; }
@@ -35,9 +36,9 @@ class TTurntableFrames : public IDepthFrames {
     }
 
     // The nearest and farthest points over every frame.
-    scene::TDepthRange SharedRange() const {
+    scene::TDepthRange SharedRange(std::stop_token stop) const {
         std::optional<scene::TDepthRange> shared;
-        for (int index = 0; index < turntable_.count; ++index) {
+        for (int index = 0; index < turntable_.count && !stop.stop_requested(); ++index) {
             const std::optional<scene::TDepthRange> range =
                 scene::ModelDepthRange(*model_, width_, height_, ViewOf(index), style_);
             if (!range) continue;
@@ -62,9 +63,10 @@ class TTurntableFrames : public IDepthFrames {
 
 std::unique_ptr<IDepthFrames> TurntableFrames(std::shared_ptr<const scene::TModel> model, int width,
                                               int height, scene::TModelView view,
-                                              scene::TDepthStyle style, TTurntable turntable) {
+                                              scene::TDepthStyle style, TTurntable turntable,
+                                              std::stop_token stop) {
     return std::make_unique<TTurntableFrames>(std::move(model), width, height, view, style,
-                                              turntable);
+                                              turntable, stop);
 }
 
 } // namespace dotforge::animation

@@ -40,7 +40,7 @@ scene::TModel TextModel(const TSceneOptions& scene, int width, int height) {
 }
 
 std::unique_ptr<IDepthFrames> Turntable(const TAnimateOptions& options,
-                                        const TSettingValues& settings) {
+                                        const TSettingValues& settings, std::stop_token stop) {
     const TDepthFrame frame = DepthFrameFor(settings);
     const TSceneOptions& scene = options.scene;
     auto model = std::make_shared<const scene::TModel>(
@@ -48,12 +48,12 @@ std::unique_ptr<IDepthFrames> Turntable(const TAnimateOptions& options,
                         : LoadSceneModel(scene.model));
     return TurntableFrames(
         std::move(model), frame.width, frame.height, scene.view, scene.style,
-        {options.frames.value_or(kDefaultTurntableFrames), options.turn.value_or(360)});
+        {options.frames.value_or(kDefaultTurntableFrames), options.turn.value_or(360)}, stop);
 }
 
 std::unique_ptr<IDepthFrames> DepthFramesFor(const TAnimateOptions& options,
-                                             const TSettingValues& settings) {
-    if (options.scene.Given()) return Turntable(options, settings);
+                                             const TSettingValues& settings, std::stop_token stop) {
+    if (options.scene.Given()) return Turntable(options, settings, stop);
     const std::vector<std::string>& names = options.depth;
     if (names.size() == 1 && IsFramePattern(names[0])) {
         try {
@@ -108,13 +108,14 @@ int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
                const TPrintOptions& print) {
     const TAnimationFormat format = CheckCombinations(options);
     CheckPrintOptions(settings, print);
-    const std::unique_ptr<IDepthFrames> frames = DepthFramesFor(options, settings);
+    // Before the render threads, which must not take the signals, and before the first pass over
+    // a turning model, which may take a while.
+    TInterruptStop interrupt;
+    const std::unique_ptr<IDepthFrames> frames =
+        DepthFramesFor(options, settings, interrupt.Token());
     const TPicture texture =
         options.texture.empty() ? TPicture() : LoadPictureAs(options.texture, "texture");
     const TAnimationRun run = RunFor(options, settings, print, texture);
-    // Before the render threads, which must not take the signals; before the files, which it
-    // lets the run remove.
-    TInterruptStop interrupt;
     const std::unique_ptr<IFrameWriter> file =
         AnimationFile(options.output, format, {options.fps, options.quality});
     std::vector<IFrameWriter*> writers{file.get()};

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -47,13 +48,15 @@ bool IsAnimatedPictureName(const std::filesystem::path& file);
 
 // A model turning about the vertical axis: frame k at view.yaw + k * turn / count degrees. The
 // grey scale is shared by every frame (found by a first pass over them all), so that the depth
-// does not flicker as the model turns.
+// does not flicker as the model turns. A stop requested during that pass ends it early: the
+// frames are then not worth rendering.
 struct TTurntable {
     int count = 36;
     double turn = 360; // degrees over the whole animation
 };
 std::unique_ptr<IDepthFrames> TurntableFrames(std::shared_ptr<const scene::TModel> model, int width,
                                               int height, scene::TModelView view,
-                                              scene::TDepthStyle style, TTurntable turntable);
+                                              scene::TDepthStyle style, TTurntable turntable,
+                                              std::stop_token stop = {});
 
 } // namespace dotforge::animation
