@@ -16,11 +16,7 @@
 #include <thread>
 
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-
-extern char** environ;
 
 namespace dotforge::clitest {
 namespace {
@@ -179,6 +175,13 @@ void PrintTo(const TBadCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// {dir} stands for the folder.
+std::string InFolder(std::string text, const fs::path& dir) {
+    if (const std::size_t at = text.find("{dir}"); at != std::string::npos)
+        text.replace(at, 5, dir.string());
+    return text;
+}
+
 class AnimateBadInput : public ::testing::TestWithParam<TBadCase> {};
 
 TEST_P(AnimateBadInput, FailsClearlyAndWritesNothing) {
@@ -190,14 +193,9 @@ TEST_P(AnimateBadInput, FailsClearlyAndWritesNothing) {
     WriteFile(dir.File("out.webp"), "old");
     const std::set<fs::path> before = Listing(dir.Path());
     std::vector<std::string> args{"animate"};
-    for (std::string arg : c.args) {
-        if (const std::size_t at = arg.find("{dir}"); at != std::string::npos)
-            arg.replace(at, 5, dir.Path().string());
-        args.push_back(arg);
-    }
-    std::string message = c.message;
-    if (const std::size_t at = message.find("{dir}"); at != std::string::npos)
-        message.replace(at, 5, dir.Path().string());
+    for (const std::string& arg : c.args)
+        args.push_back(InFolder(arg, dir.Path()));
+    const std::string message = InFolder(c.message, dir.Path());
     const TRunResult result = RunCli(args, dir.Path());
     EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
@@ -263,21 +261,12 @@ bool HasTemporaryFile(const fs::path& folder) {
 }
 
 TEST(AnimateInterrupted, LeavesNoFileBehind) {
+    TTempFolder scratch; // the process's own output, apart from the folder it writes into
     TTempFolder dir;
-    std::vector<std::string> all{DOTFORGE_CLI, "animate",  "--model", Sample("pawn.stl"),
-                                 "--frames",   "3000",     "-o",      dir.File("long.gif").string(),
-                                 "--threads",  "1",        "-q",      "--width",
-                                 "200",        "--height", "150"};
-    std::vector<char*> argv;
-    for (std::string& arg : all)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = StartCli({"animate", "--model", Sample("pawn.stl"), "--frames", "3000", "-o",
+                                dir.File("long.gif").string(), "--threads", "1", "-q", "--width",
+                                "200", "--height", "150"},
+                               scratch.Path());
     // Interrupted once the animation's temporary file exists, part-way through the frames.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!HasTemporaryFile(dir.Path()) && std::chrono::steady_clock::now() < deadline)
