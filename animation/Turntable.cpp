@@ -1,6 +1,12 @@
 #include "animation/DepthFrames.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace dotforge::animation {
 namespace {
@@ -35,12 +41,37 @@ class TTurntableFrames : public IDepthFrames {
         return view;
     }
 
-    // The nearest and farthest points over every frame.
+    // The nearest and farthest points over every frame, the frames shared out among the threads.
     scene::TDepthRange SharedRange(std::stop_token stop) const {
+        std::vector<std::optional<scene::TDepthRange>> ranges(turntable_.count);
+        std::atomic<int> next = 0;
+        std::exception_ptr error;
+        std::mutex errorMutex;
+        const auto work = [&] {
+            try {
+                for (int index = next++; index < turntable_.count && !stop.stop_requested();
+                     index = next++)
+                    ranges[index] =
+                        scene::ModelDepthRange(*model_, width_, height_, ViewOf(index), style_);
+            } catch (...) {
+                const std::lock_guard lock(errorMutex);
+                error = std::current_exception();
+                next = turntable_.count;
+            }
+        };
+        {
+            std::vector<std::jthread> helpers;
+            for (int t = 1; t < std::min(turntable_.threads, turntable_.count); ++t)
+                helpers.emplace_back(work);
+            work();
+        }
+        if (error) std::rethrow_exception(error);
+        return Union(ranges);
+    }
+
+    static scene::TDepthRange Union(const std::vector<std::optional<scene::TDepthRange>>& ranges) {
         std::optional<scene::TDepthRange> shared;
-        for (int index = 0; index < turntable_.count && !stop.stop_requested(); ++index) {
-            const std::optional<scene::TDepthRange> range =
-                scene::ModelDepthRange(*model_, width_, height_, ViewOf(index), style_);
+        for (const std::optional<scene::TDepthRange>& range : ranges) {
             if (!range) continue;
             if (!shared) shared = range;
             shared->nearest = std::min(shared->nearest, range->nearest);

@@ -39,6 +39,12 @@ scene::TModel TextModel(const TSceneOptions& scene, int width, int height) {
     return scene::ReliefModel(relief, kReliefDepth * std::max(relief.Width(), relief.Height()));
 }
 
+int ThreadsFor(const TAnimateOptions& options) {
+    return options.threads > 0
+               ? options.threads
+               : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 std::unique_ptr<IDepthFrames> Turntable(const TAnimateOptions& options,
                                         const TSettingValues& settings, std::stop_token stop) {
     const TDepthFrame frame = DepthFrameFor(settings);
@@ -46,9 +52,10 @@ std::unique_ptr<IDepthFrames> Turntable(const TAnimateOptions& options,
     auto model = std::make_shared<const scene::TModel>(
         scene.textGiven ? TextModel(scene, frame.width, frame.height)
                         : LoadSceneModel(scene.model));
-    return TurntableFrames(
-        std::move(model), frame.width, frame.height, scene.view, scene.style,
-        {options.frames.value_or(kDefaultTurntableFrames), options.turn.value_or(360)}, stop);
+    return TurntableFrames(std::move(model), frame.width, frame.height, scene.view, scene.style,
+                           {options.frames.value_or(kDefaultTurntableFrames),
+                            options.turn.value_or(360), ThreadsFor(options)},
+                           stop);
 }
 
 std::unique_ptr<IDepthFrames> DepthFramesFor(const TAnimateOptions& options,
@@ -96,9 +103,7 @@ TAnimationRun RunFor(const TAnimateOptions& options, const TSettingValues& setti
         };
     run.seed = options.seed.value_or(TRandom::ClockSeed());
     run.steady = options.steady;
-    run.threads = options.threads > 0
-                      ? options.threads
-                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    run.threads = ThreadsFor(options);
     return run;
 }
 

@@ -27,12 +27,12 @@ constexpr int kTurntableFrames = 36;
 
 const fs::path kSamples = DOTFORGE_SAMPLES;
 
-std::unique_ptr<IDepthFrames> Turntable(int frames, int width, int height) {
+std::unique_ptr<IDepthFrames> Turntable(int frames, int width, int height, int threads) {
     static const auto model =
         std::make_shared<const scene::TModel>(scene::LoadModelFile(kSamples / "pawn.stl"));
     scene::TModelView view;
     view.pitch = 20;
-    return TurntableFrames(model, width, height, view, {}, {frames, 360});
+    return TurntableFrames(model, width, height, view, {}, {frames, 360, threads});
 }
 
 TAnimationRun TexturedRun(int threads, int width, int height) {
@@ -79,18 +79,18 @@ fs::path Scratch(const std::string& name) {
 void BM_TurntableRender(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const std::unique_ptr<IDepthFrames> frames = Turntable(kTurntableFrames, 800, 600);
+        const std::unique_ptr<IDepthFrames> frames = Turntable(kTurntableFrames, 800, 600, threads);
         TDiscard discard;
         RenderAnimation(*frames, TexturedRun(threads, 800, 600), {&discard}, {});
     }
-    state.counters["frame_ms"] = benchmark::Counter(
-        kTurntableFrames / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                       benchmark::Counter::kInvert);
+    state.counters["ms_per_frame"] = benchmark::Counter(
+        kTurntableFrames / 1000.0,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TurntableRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TurntableLosslessWebpEncode(benchmark::State& state) {
-    const std::unique_ptr<IDepthFrames> frames = Turntable(kTurntableFrames, 800, 600);
+    const std::unique_ptr<IDepthFrames> frames = Turntable(kTurntableFrames, 800, 600, 2);
     TKeep rendered;
     RenderAnimation(*frames, TexturedRun(2, 800, 600), {&rendered}, {});
     const fs::path path = Scratch(".webp");
@@ -101,9 +101,9 @@ void BM_TurntableLosslessWebpEncode(benchmark::State& state) {
             writer->Add(frame);
         writer->Finish();
     }
-    state.counters["frame_ms"] = benchmark::Counter(
-        kTurntableFrames / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                       benchmark::Counter::kInvert);
+    state.counters["ms_per_frame"] = benchmark::Counter(
+        kTurntableFrames / 1000.0,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["file_kB"] = static_cast<double>(fs::file_size(path)) / 1000;
     fs::remove(path);
 }
@@ -114,7 +114,7 @@ void BM_LargeGif(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const fs::path path = Scratch(".gif");
     for (auto _ : state) {
-        const std::unique_ptr<IDepthFrames> frames = Turntable(count, 1024, 800);
+        const std::unique_ptr<IDepthFrames> frames = Turntable(count, 1024, 800, 2);
         TAnimationRun run;
         run.setUp = [](TStereogram& engine, const TPicture& depth) {
             engine.SetDepthMap(depth);
@@ -122,15 +122,19 @@ void BM_LargeGif(benchmark::State& state) {
             engine.SetHeight(800);
         };
         run.threads = 2;
-        const std::unique_ptr<IFrameWriter> writer =
-            AnimationFile(path, TAnimationFormat::Gif, {});
+        const std::unique_ptr<IFrameWriter> writer = AnimationFile(path, TAnimationFormat::Gif, {});
         RenderAnimation(*frames, run, {writer.get()}, {});
     }
     state.counters["peak_MB"] = PeakMegabytes();
     state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
     fs::remove(path);
 }
-BENCHMARK(BM_LargeGif)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LargeGif)
+    ->Arg(20)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
 

@@ -53,6 +53,7 @@ bool IsAnimatedPictureName(const std::filesystem::path& file);
 struct TTurntable {
     int count = 36;
     double turn = 360; // degrees over the whole animation
+    int threads = 1;   // for the first pass
 };
 std::unique_ptr<IDepthFrames> TurntableFrames(std::shared_ptr<const scene::TModel> model, int width,
                                               int height, scene::TModelView view,
