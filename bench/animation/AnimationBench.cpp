@@ -83,9 +83,9 @@ void BM_TurntableRender(benchmark::State& state) {
         TDiscard discard;
         RenderAnimation(*frames, TexturedRun(threads, 800, 600), {&discard}, {});
     }
-    state.counters["ms_per_frame"] = benchmark::Counter(
-        kTurntableFrames / 1000.0,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_frame"] =
+        benchmark::Counter(kTurntableFrames, benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TurntableRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -101,9 +101,9 @@ void BM_TurntableLosslessWebpEncode(benchmark::State& state) {
             writer->Add(frame);
         writer->Finish();
     }
-    state.counters["ms_per_frame"] = benchmark::Counter(
-        kTurntableFrames / 1000.0,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_frame"] =
+        benchmark::Counter(kTurntableFrames, benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
     state.counters["file_kB"] = static_cast<double>(fs::file_size(path)) / 1000;
     fs::remove(path);
 }
