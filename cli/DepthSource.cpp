@@ -39,6 +39,10 @@ TDepthFrame DepthFrameFor(const TSettingValues& settings) {
     return {probe.Width(), probe.Height(), probe.DPI()};
 }
 
+scene::TModel LoadSceneModel(const std::string& path) {
+    return scene::LoadModelFileIsolated(path, kModelTimeLimit);
+}
+
 TPicture MakeDepthPicture(const TSceneOptions& scene, int width, int height, TMadeDepth& made) {
     made = {true, scene.textGiven, width, height, {}};
     if (made.fromText) {
@@ -47,7 +51,7 @@ TPicture MakeDepthPicture(const TSceneOptions& scene, int width, int height, TMa
         made.font = text.font;
         return TPicture(std::move(text.picture));
     }
-    const scene::TModel model = scene::LoadModelFileIsolated(scene.model, kModelTimeLimit);
+    const scene::TModel model = LoadSceneModel(scene.model);
     return TPicture(scene::ModelDepthPicture(model, width, height, scene.view, scene.style));
 }
 

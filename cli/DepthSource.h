@@ -2,6 +2,7 @@
 
 #include "Options.h"
 #include "engine/Stereogram.h"
+#include "scene/Mesh.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,9 @@ struct TDepthFrame {
     std::int32_t dpi = 0;
 };
 TDepthFrame DepthFrameFor(const TSettingValues& settings);
+
+// The model, read in a child process (see LoadModelFileIsolated) with a time limit.
+scene::TModel LoadSceneModel(const std::string& path);
 
 // The model (read in a child process, see LoadModelFileIsolated) or the text as a grey picture.
 // Throws std::runtime_error with the scene layer's message.

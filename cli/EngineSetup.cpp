@@ -50,18 +50,16 @@ void TakeDepthSize(TStereogram& engine) {
     if (engine.Height() != engine.DepthMap().Height()) engine.SetHeight(engine.DepthMap().Height());
 }
 
-} // namespace
-
-TMadeDepth SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
-                       const TSettingValues& settings, const TPrintOptions& print) {
-    CheckPrintOptions(settings, print);
-    CheckTextureWanted(settings, pictures);
+void LimitSize(TStereogram& engine, const TSettingValues& settings) {
     if (settings.Paper || settings.Large.value_or(false)) engine.SetSizeLimit(TSizeLimit::slLarge);
+}
+
+// The separation goes last and on its own, so that an error names the step that raised it.
+void SettleSettings(TStereogram& engine, const TSettingValues& settings, const TPrintOptions& print,
+                    const TPictureOptions& pictures) {
     TSettingValues beforeSeparation = settings;
     beforeSeparation.Separation.reset();
-    TMadeDepth made;
     try {
-        made = LoadDepthAndTexture(engine, pictures, settings);
         ApplySettings(engine, beforeSeparation);
     } catch (const EStereogramError& error) {
         throw std::runtime_error(ExplainEngineError(error, Intended(engine, settings), settings,
@@ -77,7 +75,32 @@ TMadeDepth SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
     }
     TakeDepthSize(engine);
     FitPictures(engine, print);
+}
+
+} // namespace
+
+TMadeDepth SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
+                       const TSettingValues& settings, const TPrintOptions& print) {
+    CheckPrintOptions(settings, print);
+    CheckTextureWanted(settings, pictures);
+    LimitSize(engine, settings);
+    TMadeDepth made;
+    try {
+        made = LoadDepthAndTexture(engine, pictures, settings);
+    } catch (const EStereogramError& error) {
+        throw std::runtime_error(ExplainEngineError(error, Intended(engine, settings), settings,
+                                                    pictures, TFailedStep::Settings));
+    }
+    SettleSettings(engine, settings, print, pictures);
     return made;
+}
+
+void SetUpEngineWith(TStereogram& engine, const TPicture& depth, const TPicture& texture,
+                     const TSettingValues& settings, const TPrintOptions& print) {
+    LimitSize(engine, settings);
+    engine.SetDepthMap(depth);
+    if (texture.HasBitmap()) engine.SetMaskMap(texture);
+    SettleSettings(engine, settings, print, {});
 }
 
 namespace {

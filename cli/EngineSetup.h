@@ -28,5 +28,9 @@ void CropDepthToOutput(TStereogram& engine);
 std::runtime_error ExplainedRunError(const EStereogramError& error, const TStereogram& engine,
                                      const TSettingValues& settings,
                                      const TPictureOptions& pictures);
+// The same with pictures already read (an empty texture is none), for many runs of one set of
+// options; CheckPrintOptions is the caller's.
+void SetUpEngineWith(TStereogram& engine, const TPicture& depth, const TPicture& texture,
+                     const TSettingValues& settings, const TPrintOptions& print);
 
 } // namespace dotforge::cli

@@ -1,6 +1,7 @@
 // dotforge-cli: renders stereograms and prints their geometry from the command line.
 // Exit status: 0 done, 1 the run failed, 2 the command line is wrong.
 
+#include "AnimateCommand.h"
 #include "BatchCommand.h"
 #include "CliErrors.h"
 #include "Commands.h"
@@ -25,6 +26,8 @@ constexpr const char* kUsage =
     "[settings]\n"
     "       dotforge-cli depth (--model FILE | --text WORDS) -o DEPTH [--width W] [--height H]\n"
     "       dotforge-cli batch JOBS.jsonl [--jobs N] [--shard I/N] [--force] [--quiet]\n"
+    "       dotforge-cli animate (-d DEPTH... | --model FILE | --text WORDS) -o ANIMATION "
+    "[settings] [--frames N] [--fps F] [--seed N]\n"
     "Run 'dotforge-cli --help' for the settings with their units and ranges.\n";
 
 constexpr const char* kFooter =
@@ -39,6 +42,7 @@ constexpr const char* kFooter =
     "  dotforge-cli render --model samples/trefoil.obj --yaw 20 -o trefoil.png\n"
     "  dotforge-cli depth --text 'HELLO\\nWORLD' --profile round -o hello-depth.png\n"
     "  dotforge-cli batch --jobs 2 jobs.jsonl\n"
+    "  dotforge-cli animate --model samples/pawn.stl --frames 36 -o pawn.webp\n"
     "\n"
     "Exit status: 0 done, 1 the run failed, 2 the command line is wrong.";
 
@@ -56,6 +60,8 @@ struct TCommandLine {
     CLI::App* depthCommand = nullptr;
     TBatchOptions batch;
     CLI::App* batchCommand = nullptr;
+    TAnimateOptions animate;
+    CLI::App* animateCommand = nullptr;
 
     TCommandLine() {
         app.require_subcommand(1);
@@ -75,6 +81,7 @@ struct TCommandLine {
         AddPictureOptions(*geometryCommand, geometryPictures, false);
         depthCommand = AddDepthCommand(app, depth);
         batchCommand = AddBatchCommand(app, batch);
+        animateCommand = AddAnimateCommand(app, animate);
         app.footer(kFooter);
     }
 
@@ -82,6 +89,7 @@ struct TCommandLine {
         if (renderCommand->parsed()) return RunRender(render, settings, print);
         if (depthCommand->parsed()) return RunDepth(depth, settings);
         if (batchCommand->parsed()) return RunBatchAlone();
+        if (animateCommand->parsed()) return RunAnimate(animate, settings, print);
         return RunGeometry(geometryPictures, settings, print);
     }
 

@@ -19,7 +19,9 @@ std::string Describe(const EPictureFileError& error, const std::string& role,
     return text;
 }
 
-TPicture Load(const std::string& path, const std::string& role) {
+} // namespace
+
+TPicture LoadPictureAs(const std::string& path, const std::string& role) {
     try {
         bool endsEarly = false;
         TPicture picture = LoadPictureFile(path, &endsEarly);
@@ -32,12 +34,11 @@ TPicture Load(const std::string& path, const std::string& role) {
     }
 }
 
-} // namespace
-
 void LoadPictures(TStereogram& engine, const TPictureOptions& pictures) {
-    const TPicture depth = pictures.depth.empty() ? TPicture() : Load(pictures.depth, "depth map");
+    const TPicture depth =
+        pictures.depth.empty() ? TPicture() : LoadPictureAs(pictures.depth, "depth map");
     const TPicture texture =
-        pictures.texture.empty() ? TPicture() : Load(pictures.texture, "texture");
+        pictures.texture.empty() ? TPicture() : LoadPictureAs(pictures.texture, "texture");
     if (!pictures.depth.empty()) engine.SetDepthMap(depth);
     if (!pictures.texture.empty()) engine.SetMaskMap(texture);
 }

@@ -12,6 +12,8 @@ namespace dotforge::cli {
 // Reads the depth picture, then the texture, and hands them to the engine in that order. A file
 // that cannot be read throws std::runtime_error naming the file and why.
 void LoadPictures(TStereogram& engine, const TPictureOptions& pictures);
+// One picture file; role names it in the message ("texture").
+TPicture LoadPictureAs(const std::string& path, const std::string& role);
 
 // The format the output's name asks for. Checked before any work, so that a typo in the name does
 // not cost a whole run: a name without a known extension, or a JPEG quality for another format,

@@ -14,7 +14,7 @@
 namespace dotforge::cli {
 namespace {
 
-constexpr const char* kGroup = "Depth from a model or a text (render, geometry, depth)";
+constexpr const char* kGroup = "Depth from a model or a text (render, geometry, depth, animate)";
 
 struct TRange {
     double low;

@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "picturefiles/AtomicOutput.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -118,81 +120,8 @@ void TTemporaryNames::RemoveAllAndDie(int signal) {
     std::raise(signal);
 }
 
-// A temporary file that removes itself unless it was committed.
-class TTemporaryFile {
-  public:
-    // name is the target as the caller gave it, for messages.
-    TTemporaryFile(const fs::path& target, const fs::path& name);
-    ~TTemporaryFile();
-    TTemporaryFile(const TTemporaryFile&) = delete;
-    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
-
-    void Write(TByteSpan bytes);
-    void CopyModeFrom(const struct stat& existing);
-    void Commit(); // flush, close and rename over the target
-
-  private:
-    fs::path target_;
-    fs::path name_;
-    fs::path path_;
-    int fd_ = -1;
-    int slot_ = -1; // in TemporaryNames
-};
-
 fs::path FolderOf(const fs::path& target) {
     return target.has_parent_path() ? target.parent_path() : fs::path(".");
-}
-
-TTemporaryFile::TTemporaryFile(const fs::path& target, const fs::path& name)
-    : target_(target), name_(name) {
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-        path_ = FolderOf(target) / (".dotforge-" + std::to_string(entropy()) + ".tmp");
-        slot_ = TemporaryNames().Reserve(path_);
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) break;
-        const int error = errno;
-        TemporaryNames().Release(slot_);
-        slot_ = -1;
-        errno = error;
-        if (error != EEXIST) break;
-    }
-    if (fd_ < 0) {
-        path_.clear();
-        CannotCreate(name_, std::strerror(errno));
-    }
-    TemporaryNames().Created(slot_);
-}
-
-TTemporaryFile::~TTemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty()) ::unlink(path_.c_str());
-    TemporaryNames().Release(slot_);
-}
-
-void TTemporaryFile::Write(TByteSpan bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t done = ::write(fd_, bytes.data() + written, bytes.size() - written);
-        if (done < 0 && errno == EINTR) continue;
-        if (done < 0) throw EPictureFileError("Stream write error", std::strerror(errno));
-        written += static_cast<std::size_t>(done);
-    }
-}
-
-void TTemporaryFile::CopyModeFrom(const struct stat& existing) {
-    if (::fchmod(fd_, existing.st_mode & 07777) != 0) CannotCreate(name_, std::strerror(errno));
-}
-
-void TTemporaryFile::Commit() {
-    if (::fsync(fd_) != 0) throw EPictureFileError("Stream write error", std::strerror(errno));
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) throw EPictureFileError("Stream write error", std::strerror(errno));
-    if (::rename(path_.c_str(), target_.c_str()) != 0) CannotCreate(name_, std::strerror(errno));
-    path_.clear();
-    TemporaryNames().Release(slot_);
-    slot_ = -1;
 }
 
 // Saving through a link replaces the file it points at, not the link; a link to a file that does
@@ -212,19 +141,77 @@ fs::path FollowLink(const fs::path& target) {
 
 } // namespace
 
-void WriteFileAtomically(const fs::path& requested, TByteSpan bytes) {
-    const fs::path target = FollowLink(requested);
+TAtomicOutput::TAtomicOutput(const fs::path& requested)
+    : target_(FollowLink(requested)), name_(requested) {
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
     // Replacing by rename would get past a read-only file or swap out a folder; refuse both, as
     // creating the file in place would.
     if (exists && !S_ISREG(existing.st_mode)) CannotCreate(requested, "it is not a regular file");
-    if (exists && ::access(target.c_str(), W_OK) != 0)
+    if (exists && ::access(target_.c_str(), W_OK) != 0)
         CannotCreate(requested, std::strerror(errno));
-    TTemporaryFile temporary(target, requested);
-    if (exists) temporary.CopyModeFrom(existing);
-    temporary.Write(bytes);
-    temporary.Commit();
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+        path_ = FolderOf(target_) / (".dotforge-" + std::to_string(entropy()) + ".tmp");
+        slot_ = TemporaryNames().Reserve(path_);
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) break;
+        const int error = errno;
+        TemporaryNames().Release(slot_);
+        slot_ = -1;
+        errno = error;
+        if (error != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        path_.clear();
+        CannotCreate(name_, std::strerror(errno));
+    }
+    TemporaryNames().Created(slot_);
+    if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
+        const int error = errno;
+        Abandon();
+        CannotCreate(name_, std::strerror(error));
+    }
+}
+
+TAtomicOutput::~TAtomicOutput() {
+    Abandon();
+}
+
+void TAtomicOutput::Abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!path_.empty()) ::unlink(path_.c_str());
+    path_.clear();
+    TemporaryNames().Release(slot_);
+    slot_ = -1;
+}
+
+void TAtomicOutput::Write(TByteSpan bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t done = ::write(fd_, bytes.data() + written, bytes.size() - written);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) throw EPictureFileError("Stream write error", std::strerror(errno));
+        written += static_cast<std::size_t>(done);
+    }
+}
+
+void TAtomicOutput::Commit() {
+    if (::fsync(fd_) != 0) throw EPictureFileError("Stream write error", std::strerror(errno));
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw EPictureFileError("Stream write error", std::strerror(errno));
+    if (::rename(path_.c_str(), target_.c_str()) != 0) CannotCreate(name_, std::strerror(errno));
+    path_.clear();
+    TemporaryNames().Release(slot_);
+    slot_ = -1;
+}
+
+void WriteFileAtomically(const fs::path& target, TByteSpan bytes) {
+    TAtomicOutput output(target);
+    output.Write(bytes);
+    output.Commit();
 }
 
 } // namespace dotforge

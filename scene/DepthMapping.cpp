@@ -6,26 +6,9 @@
 namespace dotforge::scene {
 namespace {
 
-struct TRange {
-    double nearest;
-    double farthest;
-};
-
-// Keys grow with distance, so the extremes of the keys are those of the distances.
-TRange VisibleRange(const TDepthSamples& samples, const TCamera& camera) {
-    float low = TDepthSamples::kEmpty;
-    float high = -TDepthSamples::kEmpty;
-    for (const float key : samples.keys)
-        if (samples.Covered(key)) {
-            low = std::min(low, key);
-            high = std::max(high, key);
-        }
-    return {camera.DistanceOfKey(low), camera.DistanceOfKey(high)};
-}
-
 class TGreyScale {
   public:
-    TGreyScale(TRange range, int base) : range_(range), base_(base) {}
+    TGreyScale(TDepthRange range, int base) : range_(range), base_(base) {}
 
     double Of(double distance) const {
         const double span = range_.farthest - range_.nearest;
@@ -35,7 +18,7 @@ class TGreyScale {
     }
 
   private:
-    TRange range_;
+    TDepthRange range_;
     int base_;
 };
 
@@ -56,11 +39,31 @@ double PixelMean(const TDepthSamples& samples, const TCamera& camera, const TGre
 
 } // namespace
 
+// Keys grow with distance, so the extremes of the keys are those of the distances.
+std::optional<TDepthRange> VisibleRange(const TDepthSamples& samples, const TCamera& camera) {
+    float low = TDepthSamples::kEmpty;
+    float high = -TDepthSamples::kEmpty;
+    for (const float key : samples.keys)
+        if (samples.Covered(key)) {
+            low = std::min(low, key);
+            high = std::max(high, key);
+        }
+    if (low == TDepthSamples::kEmpty) return std::nullopt;
+    return TDepthRange{camera.DistanceOfKey(low), camera.DistanceOfKey(high)};
+}
+
 TBitmap GreyDepthPicture(const TDepthSamples& samples, const TCamera& camera, int base) {
+    // Nothing covered: every pixel is 0 whatever the range.
+    return GreyDepthPicture(samples, camera, base,
+                            VisibleRange(samples, camera).value_or(TDepthRange{}));
+}
+
+TBitmap GreyDepthPicture(const TDepthSamples& samples, const TCamera& camera, int base,
+                         const TDepthRange& range) {
     const int width = samples.width / samples.supersample;
     const int height = samples.height / samples.supersample;
     TBitmap picture(width, height, TPixelFormat::pf24bit);
-    const TGreyScale grey(VisibleRange(samples, camera), base);
+    const TGreyScale grey(range, base);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* out = picture.Row(y).data();
         for (int x = 0; x < width; ++x) {

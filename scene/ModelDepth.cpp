@@ -1,9 +1,9 @@
 #include "scene/ModelDepth.h"
 
-#include "pixelbuffer/BigAllocator.h"
 #include "Camera.h"
 #include "DepthMapping.h"
 #include "Rasteriser.h"
+#include "pixelbuffer/BigAllocator.h"
 #include "scene/SceneErrors.h"
 
 #include <cmath>
@@ -35,9 +35,13 @@ void CheckExtent(const TSphere& sphere) {
         throw ESceneError("the model has no extent: all its vertices lie at one point");
 }
 
-} // namespace
+// The model's samples in this view, with the camera that took them.
+struct TModelSamples {
+    TCamera camera;
+    TDepthSamples samples;
+};
 
-TBitmap ModelDepthPicture(const TModel& model, int width, int height, const TModelView& view,
+TModelSamples SampleModel(const TModel& model, int width, int height, const TModelView& view,
                           const TDepthStyle& style) {
     CheckArguments(width, height, view, style);
     if (model.mesh.triangles.empty() || model.mesh.vertices.empty())
@@ -49,9 +53,27 @@ TBitmap ModelDepthPicture(const TModel& model, int width, int height, const TMod
     projected.reserve(model.mesh.vertices.size());
     for (const TVec3f v : model.mesh.vertices)
         projected.push_back(camera.Project(v));
-    const TDepthSamples samples =
-        Rasterise(projected, model.mesh.triangles, width, height, style.supersample);
-    return GreyDepthPicture(samples, camera, style.base);
+    return {camera, Rasterise(projected, model.mesh.triangles, width, height, style.supersample)};
+}
+
+} // namespace
+
+TBitmap ModelDepthPicture(const TModel& model, int width, int height, const TModelView& view,
+                          const TDepthStyle& style) {
+    const TModelSamples sampled = SampleModel(model, width, height, view, style);
+    return GreyDepthPicture(sampled.samples, sampled.camera, style.base);
+}
+
+std::optional<TDepthRange> ModelDepthRange(const TModel& model, int width, int height,
+                                           const TModelView& view, const TDepthStyle& style) {
+    const TModelSamples sampled = SampleModel(model, width, height, view, style);
+    return VisibleRange(sampled.samples, sampled.camera);
+}
+
+TBitmap ModelDepthPicture(const TModel& model, int width, int height, const TModelView& view,
+                          const TDepthStyle& style, const TDepthRange& range) {
+    const TModelSamples sampled = SampleModel(model, width, height, view, style);
+    return GreyDepthPicture(sampled.samples, sampled.camera, style.base, range);
 }
 
 } // namespace dotforge::scene

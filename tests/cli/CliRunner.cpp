@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace dotforge::clitest {
 
-TRunResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+pid_t StartCli(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
     const std::filesystem::path outPath = scratch / ".stdout";
     const std::filesystem::path errPath = scratch / ".stderr";
     std::vector<std::string> all{DOTFORGE_CLI};
@@ -35,6 +35,13 @@ TRunResult RunCli(const std::vector<std::string>& args, const std::filesystem::p
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + all[0]);
+    return pid;
+}
+
+TRunResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+    const std::filesystem::path outPath = scratch / ".stdout";
+    const std::filesystem::path errPath = scratch / ".stderr";
+    const pid_t pid = StartCli(args, scratch);
     int wait = 0;
     waitpid(pid, &wait, 0);
 

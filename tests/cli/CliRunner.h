@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace dotforge::clitest {
 
 struct TRunResult {
@@ -16,6 +18,10 @@ struct TRunResult {
 // Runs the built dotforge-cli with these arguments, its output captured through files in
 // `scratch`, and waits for it. stderr is a file, never a terminal, as in a script.
 TRunResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& scratch);
+
+// As RunCli, without waiting: the caller waits for the process (and may signal it first). Its
+// output goes to files in `scratch`, which RunCli names .stdout and .stderr.
+pid_t StartCli(const std::vector<std::string>& args, const std::filesystem::path& scratch);
 
 std::filesystem::path SamplePath(const std::string& name);
 

@@ -4,6 +4,7 @@
 
 #include "scene/ModelDepth.h"
 #include "scene/SceneErrors.h"
+#include "scene/TextDepth.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -256,6 +257,44 @@ TEST(ModelDepth, RefusesAModelWithoutTriangles) {
     TModel model;
     model.mesh.vertices = {{0, 0, 0}, {1, 0, 0}};
     EXPECT_THROW(Depth(model), scene::ESceneError);
+}
+
+// A relief picture as a solid that turns: it faces the camera at no turn, its taller parts
+// nearer, and shows its thin side a quarter turn on.
+
+// A wide bar, its left half at 255 and its right half at 100, on a black picture.
+TBitmap TwoStepBar() {
+    TBitmap relief(40, 20, TPixelFormat::pf24bit);
+    for (int y = 7; y < 13; ++y)
+        for (int x = 4; x < 36; ++x) {
+            const std::uint8_t v = x < 20 ? 255 : 100;
+            relief.SetColor(x, y, {v, v, v});
+        }
+    return relief;
+}
+
+TBitmap ReliefAt(double yaw) {
+    TModelView view;
+    view.yaw = yaw;
+    return Depth(scene::ReliefModel(TwoStepBar(), 8), view, {.base = 64, .supersample = 2});
+}
+
+TEST(ReliefModel, FacesTheCameraWithItsTallerPartNearer) {
+    const TBitmap front = ReliefAt(0);
+    const TCovered box = CoveredBox(front);
+    EXPECT_GT(box.Width(), 4 * box.Height());
+    const int middleRow = (box.top + box.bottom) / 2;
+    EXPECT_GT(Grey(front, box.left + box.Width() / 4, middleRow),
+              Grey(front, box.right - box.Width() / 4, middleRow));
+}
+
+TEST(ReliefModel, ShowsItsThinSideAQuarterTurnOn) {
+    const TCovered side = CoveredBox(ReliefAt(90));
+    EXPECT_LT(side.Width(), side.Height() * 2);
+}
+
+TEST(ReliefModel, OfABlackPictureIsRefused) {
+    EXPECT_THROW(scene::ReliefModel(TBitmap(5, 5, TPixelFormat::pf24bit), 8), scene::ESceneError);
 }
 
 } // namespace

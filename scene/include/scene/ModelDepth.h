@@ -41,4 +41,21 @@ struct TDepthStyle {
 TBitmap ModelDepthPicture(const TModel& model, int width, int height, const TModelView& view,
                           const TDepthStyle& style);
 
+// Distances along the viewing axis, in the model's units. The camera stands at the same distance
+// from the bounding sphere whatever the turn, so ranges of several views of one model compare.
+struct TDepthRange {
+    double nearest = 0;
+    double farthest = 0;
+};
+
+// The nearest and farthest visible points of this view, as ModelDepthPicture finds them; empty
+// when the model is not seen at all. Throws as ModelDepthPicture does.
+std::optional<TDepthRange> ModelDepthRange(const TModel& model, int width, int height,
+                                           const TModelView& view, const TDepthStyle& style);
+
+// As ModelDepthPicture, but 255 stands for range.nearest and style.base for range.farthest, so
+// that the views of a turning model share one grey scale and their depth does not flicker.
+TBitmap ModelDepthPicture(const TModel& model, int width, int height, const TModelView& view,
+                          const TDepthStyle& style, const TDepthRange& range);
+
 } // namespace dotforge::scene

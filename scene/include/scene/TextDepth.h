@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pixelbuffer/Bitmap.h"
+#include "scene/Mesh.h"
 #include "scene/ModelDepth.h"
 
 #include <string>
@@ -31,6 +32,13 @@ struct TTextDepth {
 // pattern that cannot be parsed, matched or loaded.
 TTextDepth TextDepthPicture(const std::string& text, int width, int height,
                             const TTextStyle& style);
+
+// A grey relief picture as a solid that can turn before the camera: every pixel above 0 becomes
+// a block on the picture's plane (z = 0), its top at value / 255 * topOf255, so that the sides
+// of the letters show as they turn. The picture's x runs along +X, its rows down along -Y, one
+// unit a pixel; the solid faces +Z, the camera at no turn. Throws ESceneError when no pixel is
+// above 0.
+TModel ReliefModel(const TBitmap& relief, double topOf255);
 
 // Which font the pattern gives, as TTextDepth::font names it, without drawing anything.
 std::string MatchedFontName(const std::string& fontPattern);

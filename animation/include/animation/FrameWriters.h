@@ -1,0 +1,44 @@
+#pragma once
+
+#include "pixelbuffer/Bitmap.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace dotforge::animation {
+
+// Takes the rendered frames in order. Nothing is left on disk unless Finish returns: an
+// abandoned writer removes what it wrote.
+class IFrameWriter {
+  public:
+    virtual ~IFrameWriter() = default;
+    virtual void Add(const TBitmap& frame) = 0;
+    virtual void Finish() = 0;
+};
+
+enum class TAnimationFormat { Webp, Gif, Mp4 };
+
+// By the name's extension (case does not matter); empty for any other.
+std::optional<TAnimationFormat> AnimationFormatOf(const std::filesystem::path& path);
+
+struct TAnimationSettings {
+    double fps = 10;
+    // WebP: empty is lossless, else lossy at this quality 0..100. MP4: 1..100, empty is
+    // kDefaultVideoQuality. GIF takes none.
+    std::optional<int> quality;
+};
+inline constexpr int kDefaultVideoQuality = 80;
+inline constexpr double kMinFps = 0.01;
+inline constexpr double kMaxFps = 100;
+
+// Every writer throws std::runtime_error naming the file when it cannot write.
+std::unique_ptr<IFrameWriter> AnimationFile(const std::filesystem::path& path,
+                                            TAnimationFormat format,
+                                            const TAnimationSettings& settings);
+
+// Each frame also as folder/frame000.png, frame001.png, ...; the folder is made if missing.
+std::unique_ptr<IFrameWriter> FramesFolder(const std::filesystem::path& folder);
+
+} // namespace dotforge::animation

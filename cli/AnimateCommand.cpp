@@ -1,0 +1,144 @@
+// dotforge-cli animate: depth frames from a source, each rendered as `render` would render it,
+// into one animation file.
+
+#include "AnimateCommand.h"
+
+#include "CliErrors.h"
+#include "DepthSource.h"
+#include "EngineSetup.h"
+#include "FrameProgress.h"
+#include "InterruptStop.h"
+#include "PictureIo.h"
+#include "ProgressBar.h"
+#include "animation/AnimationRun.h"
+#include "engine/Random.h"
+#include "scene/TextDepth.h"
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+namespace dotforge::cli {
+namespace {
+
+using namespace dotforge::animation;
+
+// The text is drawn at half the frame's size: its blocks, one a pixel, would otherwise make
+// millions of triangles for no visible gain once supersampled.
+constexpr int kReliefShrink = 2;
+// How far the tallest letters stand out, as a share of the relief's larger side.
+constexpr double kReliefDepth = 0.1;
+
+scene::TModel TextModel(const TSceneOptions& scene, int width, int height) {
+    const TBitmap relief =
+        scene::TextDepthPicture(scene.text, std::max(1, width / kReliefShrink),
+                                std::max(1, height / kReliefShrink), scene.textStyle)
+            .picture;
+    return scene::ReliefModel(relief, kReliefDepth * std::max(relief.Width(), relief.Height()));
+}
+
+int ThreadsFor(const TAnimateOptions& options) {
+    return options.threads > 0
+               ? options.threads
+               : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::unique_ptr<IDepthFrames> Turntable(const TAnimateOptions& options,
+                                        const TSettingValues& settings, std::stop_token stop) {
+    const TDepthFrame frame = DepthFrameFor(settings);
+    const TSceneOptions& scene = options.scene;
+    auto model = std::make_shared<const scene::TModel>(
+        scene.textGiven ? TextModel(scene, frame.width, frame.height)
+                        : LoadSceneModel(scene.model));
+    return TurntableFrames(std::move(model), frame.width, frame.height, scene.view, scene.style,
+                           {options.frames.value_or(kDefaultTurntableFrames),
+                            options.turn.value_or(360), ThreadsFor(options)},
+                           stop);
+}
+
+std::unique_ptr<IDepthFrames> DepthFramesFor(const TAnimateOptions& options,
+                                             const TSettingValues& settings, std::stop_token stop) {
+    if (options.scene.Given()) return Turntable(options, settings, stop);
+    const std::vector<std::string>& names = options.depth;
+    if (names.size() == 1 && IsFramePattern(names[0])) {
+        try {
+            return DepthFiles(NumberedFiles(names[0], options.start.value_or(0)));
+        } catch (const std::invalid_argument& error) {
+            throw EUsageError(error.what());
+        }
+    }
+    if (names.size() == 1 && IsAnimatedPictureName(names[0]))
+        return AnimatedPictureFrames(names[0]);
+    if (names.size() > kMaxFrames)
+        throw EUsageError("more than " + std::to_string(kMaxFrames) + " depth pictures");
+    return DepthFiles({names.begin(), names.end()});
+}
+
+// Options that only one kind of source or output takes, refused before any work.
+TAnimationFormat CheckCombinations(const TAnimateOptions& options) {
+    const std::optional<TAnimationFormat> format = AnimationFormatOf(options.output);
+    if (!format)
+        throw EUsageError("'" + options.output +
+                          "': the animation's name must end in .webp, .gif or .mp4");
+    if (options.quality && *format == TAnimationFormat::Gif)
+        throw EUsageError("--quality applies to .webp and .mp4 output only");
+    if ((options.frames || options.turn) && !options.scene.Given())
+        throw EUsageError("--frames and --turn apply to --model and --text only");
+    if (options.start && (options.depth.size() != 1 || !IsFramePattern(options.depth[0])))
+        throw EUsageError("--start applies to a -d pattern with a frame number only");
+    return *format;
+}
+
+TAnimationRun RunFor(const TAnimateOptions& options, const TSettingValues& settings,
+                     const TPrintOptions& print, TPicture texture) {
+    TAnimationRun run;
+    run.setUp = [&settings, &print, texture](TStereogram& engine, const TPicture& depth) {
+        SetUpEngineWith(engine, depth, texture, settings, print);
+    };
+    if (print.guides)
+        run.finish = [place = *print.guides](const TBitmap& result, const TStereogram& engine) {
+            return WithGuides(result, engine, place);
+        };
+    run.seed = options.seed.value_or(TRandom::ClockSeed());
+    run.steady = options.steady;
+    run.threads = ThreadsFor(options);
+    return run;
+}
+
+} // namespace
+
+int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
+               const TPrintOptions& print) {
+    const TAnimationFormat format = CheckCombinations(options);
+    CheckPrintOptions(settings, print);
+    // Before the render threads, which must not take the signals, and before the first pass over
+    // a turning model, which may take a while.
+    TInterruptStop interrupt;
+    const std::unique_ptr<IDepthFrames> frames =
+        DepthFramesFor(options, settings, interrupt.Token());
+    const TPicture texture =
+        options.texture.empty() ? TPicture() : LoadPictureAs(options.texture, "texture");
+    const TAnimationRun run = RunFor(options, settings, print, texture);
+    const std::unique_ptr<IFrameWriter> file =
+        AnimationFile(options.output, format, {options.fps, options.quality});
+    std::vector<IFrameWriter*> writers{file.get()};
+    std::unique_ptr<IFrameWriter> folder;
+    if (!options.framesDir.empty()) {
+        folder = FramesFolder(options.framesDir);
+        writers.push_back(folder.get());
+    }
+    std::optional<TFrameProgress> bar;
+    if (!options.quiet && TProgressBar::WantedOn(stderr)) bar.emplace(stderr);
+    const bool done = RenderAnimation(
+        *frames, run, writers,
+        [&bar](int framesDone, int total) {
+            if (bar) bar->Show(framesDone, total);
+        },
+        interrupt.Token());
+    if (!done) throw std::runtime_error("interrupted: nothing was written");
+    return 0;
+}
+
+} // namespace dotforge::cli
