@@ -5,6 +5,7 @@
 
 #include "picturefiles/PictureCodecs.h"
 
+#include <cstring>
 #include <string>
 
 namespace dotforge::python {
@@ -38,8 +39,52 @@ py::array CheckedArray(py::handle object, const char* role) {
     return array;
 }
 
+// Red and blue change places; the same both ways. Each pixel is moved as one four-byte word
+// whose fourth byte belongs to the next pixel and is written again with it, so the last pixel
+// goes byte by byte. About twice as fast as three byte moves, which matters next to the engine's
+// few nanoseconds a pixel.
+void SwapRedBlue(const std::uint8_t* from, std::uint8_t* to, int pixels) {
+    int x = 0;
+    for (; x + 1 < pixels; ++x, from += 3, to += 3) {
+        std::uint32_t word;
+        std::memcpy(&word, from, 4);
+        word = __builtin_bswap32(word) >> 8;
+        std::memcpy(to, &word, 4);
+    }
+    if (x < pixels) {
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
+    }
+}
+
+// Grey levels to three equal channels, four bytes at a time as SwapRedBlue does.
+void SpreadGrey(const std::uint8_t* from, std::uint8_t* to, int pixels) {
+    int x = 0;
+    for (; x + 1 < pixels; ++x, to += 3) {
+        const std::uint32_t word = from[x] * 0x010101u;
+        std::memcpy(to, &word, 4);
+    }
+    if (x < pixels) to[0] = to[1] = to[2] = from[x];
+}
+
+bool RowsContiguous(const py::array& array) {
+    const py::ssize_t channels = array.ndim() == 3 ? 3 : 1;
+    return array.strides(1) == channels && (channels == 1 || array.strides(2) == 1);
+}
+
 void CopyRows(const py::array& array, TBitmap& bitmap) {
     const auto* data = static_cast<const std::uint8_t*>(array.data());
+    if (RowsContiguous(array)) {
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            const std::uint8_t* row = data + y * array.strides(0);
+            if (array.ndim() == 3)
+                SwapRedBlue(row, bitmap.Row(y).data(), bitmap.Width());
+            else
+                SpreadGrey(row, bitmap.Row(y).data(), bitmap.Width());
+        }
+        return;
+    }
     const py::ssize_t rowStride = array.strides(0);
     const py::ssize_t pixelStride = array.strides(1);
     const bool grey = array.ndim() == 2;
@@ -82,12 +127,8 @@ py::array_t<std::uint8_t> ArrayFromBitmap(const TBitmap& bitmap) {
     const py::gil_scoped_release release;
     for (int y = 0; y < bitmap.Height(); ++y) {
         if (bitmap.Format() == TPixelFormat::pf24bit) {
-            const std::uint8_t* pixel = bitmap.Row(y).data();
-            for (int x = 0; x < bitmap.Width(); ++x, pixel += 3, out += 3) {
-                out[0] = pixel[2];
-                out[1] = pixel[1];
-                out[2] = pixel[0];
-            }
+            SwapRedBlue(bitmap.Row(y).data(), out, bitmap.Width());
+            out += 3 * bitmap.Width();
             continue;
         }
         for (int x = 0; x < bitmap.Width(); ++x, out += 3) {
