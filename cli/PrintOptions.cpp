@@ -1,4 +1,4 @@
-// Printing: paper sizes, pictures fitted to the output, guide marks.
+// Printing: paper sizes, pictures fitted to the output; the guide marks are drawn by the engine.
 
 #include "PrintOptions.h"
 
@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <span>
 #include <stdexcept>
 
 namespace dotforge::cli {
@@ -50,25 +48,6 @@ void ScaleTexture(TStereogram& engine) {
     const auto height = static_cast<int>(std::max<long>(
         1, std::lround(static_cast<double>(texture.Height()) * width / texture.Width())));
     engine.SetMaskMap(TPicture(ScaleBitmap(*texture.Bitmap(), width, height, TScaleColours::Srgb)));
-}
-
-void FillDot(TBitmap& band, double centreX, double centreY, double radius) {
-    const int left = std::max(0, static_cast<int>(std::floor(centreX - radius)));
-    const int right = std::min(band.Width() - 1, static_cast<int>(std::ceil(centreX + radius)));
-    const int top = std::max(0, static_cast<int>(std::floor(centreY - radius)));
-    const int bottom = std::min(band.Height() - 1, static_cast<int>(std::ceil(centreY + radius)));
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            if ((x - centreX) * (x - centreX) + (y - centreY) * (y - centreY) <= radius * radius)
-                band.SetColor(x, y, TDibColor{});
-}
-
-// Both 24-bit and of one width, so rows copy byte for byte.
-void CopyRows(const TBitmap& from, TBitmap& to, int firstRow) {
-    for (int y = 0; y < from.Height(); ++y) {
-        const std::span<const std::uint8_t> row = from.Row(y);
-        std::copy(row.begin(), row.end(), to.Row(firstRow + y).begin());
-    }
 }
 
 } // namespace
@@ -142,31 +121,6 @@ void NoteClassicClamps(const TSettingValues& settings, const TStereogram& engine
         out << "dotforge-cli: note: height " << *settings.Height
             << " is above the classic limit of " << limits::kHeight.high << "; rendered "
             << engine.Height() << " high (add --large for bigger pictures)\n";
-}
-
-TBitmap WithGuides(const TBitmap& stereogram, const TStereogram& engine, TGuidesPlace place) {
-    const std::int32_t dpi = engine.DPI();
-    const int rows = std::max(1, static_cast<int>(std::lround(dpi / 4.0)));
-    const double diameter = std::max(3L, std::lround(dpi / 12.0));
-    // The level-0 separation is in oversampled columns for the textured kinds.
-    const TStereogramGeometry& g = engine.Geometry();
-    const double apart =
-        static_cast<double>(g.SeparationTable[0]) / std::max(engine.Oversampling(), 1);
-    const double centre = (stereogram.Width() - 1) / 2.0;
-    TBitmap band(stereogram.Width(), rows, TPixelFormat::pf24bit);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < band.Width(); ++x)
-            band.SetColor(x, y, TDibColor{255, 255, 255});
-    const double left = std::round(centre - apart / 2);
-    FillDot(band, left, (rows - 1) / 2.0, diameter / 2);
-    FillDot(band, left + std::round(apart), (rows - 1) / 2.0, diameter / 2);
-    TBitmap guided(stereogram.Width(), stereogram.Height() + rows, TPixelFormat::pf24bit);
-    if (stereogram.Format() != TPixelFormat::pf24bit)
-        throw std::invalid_argument("guides are added to 24-bit pictures only");
-    const bool top = place == TGuidesPlace::Top;
-    CopyRows(band, guided, top ? 0 : stereogram.Height());
-    CopyRows(stereogram, guided, top ? rows : 0);
-    return guided;
 }
 
 } // namespace dotforge::cli

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/Guides.h"
 #include "engine/SettingRules.h"
 #include "engine/Stereogram.h"
-#include "pixelbuffer/Bitmap.h"
 
 #include <optional>
 #include <ostream>
@@ -13,8 +13,6 @@ class App;
 }
 
 namespace dotforge::cli {
-
-enum class TGuidesPlace { Top, Bottom };
 
 // What a print needs beyond the engine's settings: how the pictures are fitted to the output
 // and whether guide marks are added.
@@ -37,9 +35,5 @@ void FitPictures(TStereogram& engine, const TPrintOptions& print);
 // One note for each size the classic limit cut down, since the picture still renders.
 void NoteClassicClamps(const TSettingValues& settings, const TStereogram& engine,
                        std::ostream& out);
-
-// The rendered picture with a band of two guide dots above or below it, as far apart as the far
-// plane repeats; the stereogram's own rows stay as they were.
-TBitmap WithGuides(const TBitmap& stereogram, const TStereogram& engine, TGuidesPlace place);
 
 } // namespace dotforge::cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/Stereogram.h"
+#include "pixelbuffer/Bitmap.h"
+
+#include <cstdint>
+
+namespace dotforge {
+
+enum class TGuidesPlace : std::uint8_t { Top, Bottom };
+
+// The rendered picture with a white band of DPI/4 rows above or below it, holding two black dots
+// as far apart as the far plane repeats: a viewer converges until three dots show. The
+// stereogram's own rows stay as they were. Throws std::invalid_argument for a picture that is
+// not 24-bit.
+TBitmap WithGuides(const TBitmap& stereogram, const TStereogram& engine, TGuidesPlace place);
+
+} // namespace dotforge

@@ -1,0 +1,63 @@
+// dotforge.render: a depth array to a stereogram array, the engine running without the GIL.
+
+#include "ArrayPictures.h"
+#include "Bindings.h"
+#include "EngineSetup.h"
+#include "engine/Errors.h"
+
+namespace dotforge::python {
+namespace {
+
+py::array_t<std::uint8_t> Render(const py::object& depth, const py::object& texture,
+                                 const py::kwargs& kwargs) {
+    if (depth.is_none()) throw py::value_error("depth is None; render needs a depth array");
+    const TRunKeywords keywords = ReadRunKeywords(kwargs, "render");
+    TStereogram engine;
+    SetUpEngine(engine, keywords, depth, texture);
+    engine.SetFixedSeed(keywords.seed);
+    engine.SetThreads(keywords.threads);
+    TPicture result;
+    {
+        const py::gil_scoped_release release;
+        if (!engine.Generate() || !engine.ResultPicture().HasBitmap())
+            throw EStereogramError("the run gave no picture");
+        result = engine.ResultPicture();
+        if (keywords.guides)
+            result = TPicture(WithGuides(*result.Bitmap(), engine, *keywords.guides));
+    }
+    return ArrayFromBitmap(*result.Bitmap());
+}
+
+const char* const kRenderDoc = R"(Render an autostereogram.
+
+depth: the depth picture, a (height, width) uint8 array of grey levels or a
+    (height, width, 3) uint8 array of red, green, blue (the engine reads it as
+    the command-line tool reads a picture file): lighter is nearer, 0 is the far
+    plane. Any strides are accepted (non-contiguous arrays are copied).
+texture: the texture for kind='textured', or the colour picture, of exactly the
+    depth's size, for kind='colored-dot'; same forms as depth. Optional.
+
+Returns a new (height, width, 3) uint8 array, red, green, blue. Its height and
+width are the engine's after its clamps (plus DPI/4 rows with guides); print it
+at dpi pixels per inch (save(..., dpi=...)) for the depth to show as intended.
+
+Keywords (None or left out keeps the engine's initial value; values out of
+range are clamped as the engine does, in the command line's order):
+)";
+
+const char* const kRenderErrors = R"(
+Raises ValueError for arrays of the wrong dtype, rank, shape or size and for
+settings of the wrong kind or outside what the command line accepts,
+TypeError for unknown keywords, and dotforge.Error, with the engine's message,
+where the settings give no geometry or the kind lacks its texture.
+The GIL is released while the engine runs.
+)";
+
+} // namespace
+
+void AddRender(py::module_& module) {
+    static const std::string doc = kRenderDoc + RunKeywordsDoc() + kRenderErrors;
+    module.def("render", &Render, py::arg("depth"), py::arg("texture") = py::none(), doc.c_str());
+}
+
+} // namespace dotforge::python

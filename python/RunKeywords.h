@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/Guides.h"
+#include "engine/SettingRules.h"
+
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dotforge::python {
+
+namespace py = pybind11;
+
+// What render() and geometry() take as keywords: the engine's settings under the command line's
+// long names with underscores, and what a run needs beyond them.
+struct TRunKeywords {
+    TSettingValues settings;
+    std::string paperName; // as given, for the geometry report
+    std::optional<std::uint32_t> seed;
+    std::optional<TGuidesPlace> guides;
+    std::int32_t threads = 0;
+};
+
+// A keyword set to None counts as not given. Raises TypeError for a keyword neither function
+// knows and ValueError for a value of the wrong kind or out of range, naming the keyword.
+TRunKeywords ReadRunKeywords(const py::kwargs& keywords, const char* function);
+
+// The keywords with their units, ranges and initial values, for the docstrings.
+std::string RunKeywordsDoc();
+
+} // namespace dotforge::python

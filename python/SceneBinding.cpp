@@ -1,0 +1,127 @@
+// dotforge.depth_from_model and dotforge.depth_from_text: depth arrays made by the scene layer,
+// the same pictures dotforge-cli depth writes.
+
+#include "ArrayPictures.h"
+#include "Bindings.h"
+#include "scene/ModelFile.h"
+#include "scene/TextDepth.h"
+
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace dotforge::python {
+namespace {
+
+// As on the command line: a million triangles load in about a second; a reader still busy after
+// this has hung.
+constexpr std::chrono::seconds kModelTimeLimit{30};
+
+std::optional<scene::TUpAxis> UpAxis(const std::optional<std::string>& up) {
+    if (!up) return std::nullopt;
+    if (*up == "x") return scene::TUpAxis::X;
+    if (*up == "y") return scene::TUpAxis::Y;
+    if (*up == "z") return scene::TUpAxis::Z;
+    throw py::value_error("up='" + *up + "' is not one of 'x', 'y', 'z'");
+}
+
+scene::TTextProfile Profile(const std::string& profile) {
+    if (profile == "flat") return scene::TTextProfile::Flat;
+    if (profile == "round") return scene::TTextProfile::Round;
+    throw py::value_error("profile='" + profile + "' is not one of 'flat', 'round'");
+}
+
+// The model library runs in a child process (see LoadModelFileIsolated); the GIL is free
+// meanwhile, and the child touches nothing of Python's.
+py::array_t<std::uint8_t> DepthFromModel(const std::filesystem::path& path, int width, int height,
+                                         const std::optional<std::string>& up, double yaw,
+                                         double pitch, double roll, double fill,
+                                         std::optional<double> fov, int base, int supersample) {
+    CheckPictureSize(width, height, "a depth picture");
+    const scene::TModelView view{UpAxis(up), yaw, pitch, roll, fill, fov};
+    const scene::TDepthStyle style{base, supersample};
+    TBitmap depth;
+    {
+        const py::gil_scoped_release release;
+        const scene::TModel model = scene::LoadModelFileIsolated(path, kModelTimeLimit);
+        depth = scene::ModelDepthPicture(model, width, height, view, style);
+    }
+    return GreyArrayFromBitmap(depth);
+}
+
+py::array_t<std::uint8_t> DepthFromText(const std::string& text, int width, int height,
+                                        const std::string& font, const std::string& profile,
+                                        double fill, int base) {
+    CheckPictureSize(width, height, "a depth picture");
+    const scene::TTextStyle style{font, Profile(profile), fill, base};
+    TBitmap depth;
+    {
+        const py::gil_scoped_release release;
+        depth = scene::TextDepthPicture(text, width, height, style).picture;
+    }
+    return GreyArrayFromBitmap(depth);
+}
+
+const char* const kModelDoc = R"(The depth picture of a 3D model, as a (height, width) uint8 array.
+
+path: the model file (str or os.PathLike): OBJ, STL, PLY, glTF/GLB, OFF, 3MF,
+    COLLADA and whatever else assimp reads. It is read in a child process with
+    a 30-second limit, so a file the model library crashes or hangs on raises
+    dotforge.Error instead of ending Python.
+width, height: the picture's size in pixels, 1..65535 each. For exactly the
+    stereogram `dotforge-cli render --model` makes, give the width and height
+    that geometry(**settings) reports.
+up: the model's axis that points up, 'x', 'y' or 'z' (default None: z for
+    .stl and .3mf, y for the rest).
+yaw, pitch, roll: turns in degrees about the vertical axis (first), the
+    horizontal axis (second) and the viewing axis (last), default 0.
+fill: the share of the picture's smaller side the model's bounding sphere
+    fills, above 0 up to 2 (default 0.9).
+fov: a perspective camera with this vertical field of view in degrees,
+    1..170 (default None: orthographic).
+base: the value of the farthest visible point, 0..255 (default 64); the
+    nearest is 255, what the model does not cover 0.
+supersample: samples per pixel along each axis, 1..8 (default 3).
+
+Raises ValueError for arguments out of range and dotforge.Error, with the
+scene layer's message, for a file that is not a model or a model without
+triangles or extent.
+)";
+
+const char* const kTextDoc = R"(The depth picture of a text, as a (height, width) uint8 array.
+
+text: UTF-8 text; a line feed breaks the line. The lines are centred and the
+    whole fitted into fill of the picture, with the font's kerning.
+width, height: the picture's size in pixels, 1..65535 each.
+font: a fontconfig pattern (default 'DejaVu Sans:bold'); a missing family
+    falls back as fontconfig decides.
+profile: 'flat' (letters at 255 on 0) or 'round' (letters rising from base at
+    their edges to 255 along their middle).
+fill: the lines' ink box over the picture in each direction, above 0 up to 2
+    (default 0.9).
+base: the value of a round letter's edge, 0..255 (default 64).
+
+Raises ValueError for arguments out of range and dotforge.Error for text that
+is empty or shows no ink, or a font that cannot be found.
+)";
+
+} // namespace
+
+void AddScene(py::module_& module) {
+    module.def("depth_from_model", &DepthFromModel, py::arg("path"), py::arg("width"),
+               py::arg("height"), py::kw_only(), py::arg("up") = py::none(), py::arg("yaw") = 0.0,
+               py::arg("pitch") = 0.0, py::arg("roll") = 0.0, py::arg("fill") = scene::kDefaultFill,
+               py::arg("fov") = py::none(), py::arg("base") = scene::kDefaultBase,
+               py::arg("supersample") = scene::kDefaultSupersample, kModelDoc);
+    module.def("depth_from_text", &DepthFromText, py::arg("text"), py::arg("width"),
+               py::arg("height"), py::kw_only(),
+               py::arg("font") = std::string(scene::kDefaultFontPattern),
+               py::arg("profile") = "flat", py::arg("fill") = scene::kDefaultFill,
+               py::arg("base") = scene::kDefaultBase, kTextDoc);
+}
+
+} // namespace dotforge::python
