@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -32,7 +33,6 @@ class TJsonObject {
 
     void AddNull(const char* key) { Key(key) += "null"; }
 
-    // The problems' messages hold no quotes or backslashes, so they go in as they are.
     void Add(const char* key, const std::vector<TViewProblem>& problems) {
         std::string& out = Key(key);
         out += '[';
@@ -41,7 +41,7 @@ class TJsonObject {
             out += std::string(i == 0 ? "" : ",") + "\n    {\"Kind\": \"" +
                    ViewProblemName(p.kind) + "\", \"Severity\": \"" +
                    (p.severity == TViewSeverity::Warning ? "warning" : "note") +
-                   "\", \"Message\": \"" + p.message + "\"}";
+                   "\", \"Message\": \"" + Escaped(p.message) + "\"}";
         }
         out += problems.empty() ? "]" : "\n  ]";
     }
@@ -49,6 +49,22 @@ class TJsonObject {
     std::string Finish() { return text_ + "\n}\n"; }
 
   private:
+    // Messages may quote what the user typed.
+    static std::string Escaped(const std::string& text) {
+        std::string out;
+        for (const char c : text) {
+            if (c == '"' || c == '\\') out += '\\';
+            if (static_cast<unsigned char>(c) < 0x20) {
+                std::array<char, 8> code{};
+                std::snprintf(code.data(), code.size(), "\\u%04x", c);
+                out += code.data();
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    }
+
     std::string& Key(const char* key) {
         text_ += text_.empty() ? "{\n  \"" : ",\n  \"";
         text_ += key;

@@ -3,6 +3,8 @@
 #include "Bindings.h"
 #include "EngineSetup.h"
 
+#include "engine/Viewability.h"
+
 #include <pybind11/stl.h>
 
 #include <cmath>
@@ -19,6 +21,20 @@ py::object Number(double value) {
 const char* GuidesName(const std::optional<TGuidesPlace>& guides) {
     if (!guides) return "none";
     return *guides == TGuidesPlace::Top ? "top" : "bottom";
+}
+
+// Settings whose geometry cannot be derived have raised before this point.
+py::list Warnings(const TStereogram& engine) {
+    py::list warnings;
+    for (const TViewProblem& problem :
+         ViewabilityProblems(engine.Settings(), engine.CheckedGeometry())) {
+        py::dict entry;
+        entry["Kind"] = ViewProblemName(problem.kind);
+        entry["Severity"] = problem.severity == TViewSeverity::Warning ? "warning" : "note";
+        entry["Message"] = problem.message;
+        warnings.append(entry);
+    }
+    return warnings;
 }
 
 py::dict Report(const TStereogram& engine, const TRunKeywords& keywords) {
@@ -59,6 +75,7 @@ py::dict Report(const TStereogram& engine, const TRunKeywords& keywords) {
     report["Fit"] = false;
     report["Guides"] = GuidesName(keywords.guides);
     report["CrossEyed"] = engine.CrossEyed();
+    report["Warnings"] = Warnings(engine);
     return report;
 }
 
@@ -83,7 +100,9 @@ EyeSeparationPx, EyeSeparationOs, ViewDistancePx, FarDepthPx, NearDepthPx,
 PatternWidth, PatternWidthOs, PatternHeight, RowShift, WidthOs, CenterStart,
 PatternPhase, DepthOffsetX, DepthOffsetY, BlurDivisor, SeparationTable (the
 separation in pixels of each of the 256 depth levels, in oversampled columns
-for the textured kinds), SizeLimit, Paper, Fit, Guides and CrossEyed.
+for the textured kinds), SizeLimit, Paper, Fit, Guides, CrossEyed and Warnings (settings that give
+no viewable stereogram, each a dict of Kind, Severity and Message naming the
+options to change).
 
 Keywords: as render(); seed and threads are taken and change nothing here.
 Raises as render() does.

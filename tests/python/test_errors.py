@@ -88,7 +88,7 @@ ENGINE_FAILURES = {
 
 
 @pytest.mark.parametrize("case", ENGINE_FAILURES.values(), ids=ENGINE_FAILURES.keys())
-def test_engine_failures_raise_dotforge_error_with_the_command_lines_message(cli, case):
+def test_engine_failures_raise_dotforge_error_with_the_engines_message(cli, case):
     depth_name, texture_name, settings = case
     texture = ["-t", SAMPLES / texture_name] if texture_name else []
     done = subprocess.run([cli.path, "render", "-q", "-d", SAMPLES / depth_name, *texture,
@@ -98,5 +98,6 @@ def test_engine_failures_raise_dotforge_error_with_the_command_lines_message(cli
     message = done.stderr.strip().removeprefix("dotforge-cli: error: ")
     with pytest.raises(dotforge.Error) as raised:
         dotforge.render(sample(depth_name), sample(texture_name) if texture_name else None, **settings)
-    assert str(raised.value) == message
+    # The command line goes on to explain the cause in its own option names.
+    assert message.startswith(str(raised.value))
     assert isinstance(raised.value, RuntimeError)
