@@ -110,6 +110,7 @@ void TForm1::CreateSkin() {
     CoolForm1 = new TCoolForm(this);
     CoolForm1->setObjectName(QStringLiteral("CoolForm1"));
     CoolForm1->SetPicture(QImage(QStringLiteral(":/skin/skin.png")));
+    CoolForm1->SetDoubleSizePicture(QImage(QStringLiteral(":/skin/skin@2x.png")));
     const QByteArray mask = ReadResource(QStringLiteral(":/skin/skin.mask2"));
     CoolForm1->SetMask2(std::span(reinterpret_cast<const std::uint8_t*>(mask.constData()),
                                   static_cast<std::size_t>(mask.size())));

@@ -7,6 +7,7 @@
 
 #include "kit/CoolForm.h"
 #include "kit/FileDialogs.h"
+#include "kit/Fonts.h"
 #include "kit/ImageBox.h"
 #include "picturefiles/PictureFiles.h"
 #include "scene/ModelDepth.h"
@@ -22,6 +23,8 @@
 #include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -93,6 +96,7 @@ class BeyondClassicTest : public QObject {
     void resultWindowKeys();
     void realSizeView();
     void dialogsRememberTheirFolder();
+    void highDensityScreens();
 
   private:
     // Waits for the depth picture of a model or text; false when none came.
@@ -404,6 +408,34 @@ void BeyondClassicTest::dialogsRememberTheirFolder() {
 
     // The windows' own dialogs use the keys.
     QCOMPARE(form_->OpenDialog1->StartFolder(), start);
+}
+
+// The bitmap font has glyphs of one size only: at another scale a scalable font stands in, and
+// the skin comes from a picture drawn at twice the size whose shape is the window's, pixel for
+// pixel. Also run with QT_SCALE_FACTOR=2, where the window itself is checked.
+void BeyondClassicTest::highDensityScreens() {
+    QCOMPARE(QFontInfo(SansSerifFontAt(1, 11)).family(), QStringLiteral("MS Sans Serif"));
+    for (const double ratio : {1.5, 2.0, 3.0}) {
+        const QFontInfo scaled(SansSerifFontAt(ratio, 11, true));
+        QVERIFY2(QFontDatabase::isScalable(scaled.family()), qPrintable(scaled.family()));
+        QVERIFY(scaled.bold());
+    }
+
+    const QImage& skin = form_->CoolForm1->Picture();
+    const QImage& sharp = form_->CoolForm1->DoubleSizePicture();
+    QCOMPARE(sharp.size(), skin.size() * 2);
+    const QRegion shape = form_->mask();
+    const QRgb grey = sharp.pixel(0, 0);
+    int mismatches = 0;
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x)
+            mismatches += shape.contains(QPoint(x / 2, y / 2)) != (sharp.pixel(x, y) != grey);
+    QCOMPARE(mismatches, 0);
+
+    if (qApp->devicePixelRatio() == 1) return;
+    QVERIFY(QFontDatabase::isScalable(QFontInfo(form_->Label2->font()).family()));
+    const QImage shown = form_->grab().toImage();
+    QCOMPARE(shown.size(), form_->size() * qApp->devicePixelRatio());
 }
 
 QTEST_MAIN(BeyondClassicTest)
