@@ -7,6 +7,7 @@
 #include "kit/Gauge.h"
 #include "kit/ImageBox.h"
 #include "kit/RadioGroup.h"
+#include "kit/WindowGeometry.h"
 #include "windows/GenerationRun.h"
 #include "windows/MainWindow.h"
 #include "windows/ResultWindow.h"
@@ -15,6 +16,7 @@
 #include "picturefiles/PictureFiles.h"
 
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -145,11 +147,15 @@ void TForm1::ShowResult(const TPicture& Result) {
         Form2->activateWindow();
         return;
     }
-    // A preview follows the settings without taking the keyboard from the field being edited.
+    // A preview follows the settings without taking the keyboard from the field being edited,
+    // and, where the screen has room, beside the window rather than over it.
     if (Form2->isVisible()) return;
     Form2->setAttribute(Qt::WA_ShowWithoutActivating, true);
     Form2->show();
     Form2->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (const QScreen* display = screen())
+        Form2->move(
+            BesidePosition(Form2->frameGeometry(), frameGeometry(), display->availableGeometry()));
 }
 
 } // namespace dotforge

@@ -9,6 +9,7 @@
 #include "kit/FileDialogs.h"
 #include "kit/Fonts.h"
 #include "kit/ImageBox.h"
+#include "kit/WindowGeometry.h"
 #include "picturefiles/PictureFiles.h"
 #include "scene/ModelDepth.h"
 #include "scene/ModelFile.h"
@@ -97,6 +98,8 @@ class BeyondClassicTest : public QObject {
     void realSizeView();
     void dialogsRememberTheirFolder();
     void highDensityScreens();
+    void previewWindowBesideTheMainWindow_data();
+    void previewWindowBesideTheMainWindow();
 
   private:
     // Waits for the depth picture of a model or text; false when none came.
@@ -436,6 +439,27 @@ void BeyondClassicTest::highDensityScreens() {
     QVERIFY(QFontDatabase::isScalable(QFontInfo(form_->Label2->font()).family()));
     const QImage shown = form_->grab().toImage();
     QCOMPARE(shown.size(), form_->size() * qApp->devicePixelRatio());
+}
+
+void BeyondClassicTest::previewWindowBesideTheMainWindow_data() {
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("expected");
+    const QRect screen(0, 0, 1920, 1080);
+    QTest::addRow("room on the right") << QRect(100, 100, 655, 469) << screen << QPoint(755, 100);
+    QTest::addRow("room on the left") << QRect(1200, 100, 655, 469) << screen << QPoint(550, 100);
+    QTest::addRow("room below only")
+        << QRect(400, 0, 655, 469) << QRect(0, 0, 1400, 1000) << QPoint(400, 469);
+    // Nowhere clear: on the screen, over as little of the main window as can be.
+    QTest::addRow("no room") << QRect(632, 305, 655, 469) << screen << QPoint(1270, 305);
+}
+
+// The preview's result window does not cover the settings it follows where the screen has room.
+void BeyondClassicTest::previewWindowBesideTheMainWindow() {
+    QFETCH(QRect, main);
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, expected);
+    QCOMPARE(BesidePosition(QRect(0, 0, 650, 510), main, screen), expected);
 }
 
 QTEST_MAIN(BeyondClassicTest)
