@@ -34,7 +34,8 @@ bool TForm1::RunDialog(QDialog& dialog) {
 
 void TForm1::MakeDepth(std::function<TPicture()> make, std::shared_ptr<const scene::TModel> model,
                        const scene::TModelView& view) {
-    if (DepthMaking->Running() || closing_) return;
+    // Nothing reaches the depth box while a run started with Generar holds it.
+    if (DepthMaking->Running() || lockedDuringRun_ || closing_) return;
     pendingModel_ = std::move(model);
     pendingView_ = view;
     // The boxes and Generar wait for the picture; every other control stays in use.
@@ -42,6 +43,7 @@ void TForm1::MakeDepth(std::function<TPicture()> make, std::shared_ptr<const sce
         *this, std::initializer_list<QWidget*>{Image2, Image3, Button1});
     DepthMaking->StartJob([make = std::move(make)](std::stop_token, const TPictureWork::TReport&)
                               -> std::optional<TPicture> { return make(); });
+    UpdateMenuItems();
 }
 
 // The depth box takes the picture as it takes a picture chosen in its dialog.
@@ -49,11 +51,13 @@ void TForm1::DepthEnded(const std::optional<TPicture>& Result, const std::except
     lockedDuringDepth_.reset();
     const std::shared_ptr<const scene::TModel> model = std::exchange(pendingModel_, nullptr);
     if (closing_) return;
+    if (Result && !Error) {
+        model_ = model;
+        modelView_ = pendingView_;
+    }
+    UpdateMenuItems();
     if (Error) std::rethrow_exception(Error);
     if (!Result) return;
-    model_ = model;
-    modelView_ = pendingView_;
-    UpdateMenuItems();
     Image2->SetPicture(*Result);
     Stereogram1.SetDepthMap(Image2->Picture());
     ShowSettings();

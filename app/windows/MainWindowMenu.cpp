@@ -6,6 +6,7 @@
 #include "kit/ImageBox.h"
 #include "windows/GenerationRun.h"
 #include "windows/MainWindow.h"
+#include "windows/PictureWork.h"
 
 #if __has_include("engine/Guides.h")
 #include "engine/Guides.h"
@@ -74,13 +75,20 @@ void TForm1::CreateContextMenu() {
     UpdateMenuItems();
 }
 
-// Items that need something loaded first.
+// A run started with Generar holds the settings as the controls do; a depth picture being made
+// holds the depth box. "Girar modelo..." needs a model.
 void TForm1::UpdateMenuItems() {
-    TurnModel1->setEnabled(model_ != nullptr);
+    const bool settingsFree = lockedDuringRun_ == nullptr;
+    const bool depthFree = settingsFree && !(DepthMaking && DepthMaking->Running());
+    Text3D1->setEnabled(depthFree);
+    TurnModel1->setEnabled(depthFree && model_ != nullptr);
+    for (QAction* setting : {Guides1, CrossEyed1, LargeSize1})
+        setting->setEnabled(settingsFree);
 }
 
 // The edit fields keep their own menu; everywhere else on the skin this one opens.
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    UpdateMenuItems();
     PopupMenu1->popup(event->globalPos());
     event->accept();
 }

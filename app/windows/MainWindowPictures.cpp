@@ -118,6 +118,7 @@ void TForm1::Button1Click() {
                                                TrackBar1, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6,
                                                Edit7, Image2, Image3, Button1});
     // Taken once the lock has moved the focus, so that the field being left has been read.
+    UpdateMenuItems();
     previewRun_ = false;
     runSettings_ = Stereogram1.Settings();
     Generation->Start(runSettings_);
@@ -132,6 +133,7 @@ void TForm1::RunProgress(int Progress) {
 // The controls come back first, so that an error box does not sit over a locked window.
 void TForm1::RunEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error) {
     lockedDuringRun_.reset();
+    UpdateMenuItems();
     if (Error) std::rethrow_exception(Error);
     if (Result) ShowResult(*Result);
 }

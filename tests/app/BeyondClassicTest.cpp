@@ -72,13 +72,6 @@ bool DragAndDrop(QWidget* form, const QPoint& at, const QMimeData* data) {
     return drop.isAccepted();
 }
 
-QStringList Captions(const QMenu* menu) {
-    QStringList captions;
-    for (const QAction* item : menu->actions())
-        captions.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-    return captions;
-}
-
 } // namespace
 
 class BeyondClassicTest : public QObject {
@@ -300,6 +293,20 @@ void BeyondClassicTest::contextMenu() {
     QTRY_VERIFY(form_->PopupMenu1->isVisible());
     form_->PopupMenu1->hide();
     QCOMPARE(form_->Edit2->text(), QStringLiteral("14"));
+
+    // A run started with Generar holds the settings and the depth box, as the controls do.
+    form_->DropFile(*form_->Image2, Sample("torus.png"));
+    form_->DropFile(*form_->Image3, Sample("stone.png"));
+    QSignalSpy finished(form_, &TForm1::RunFinished);
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    for (QAction* item : {form_->Text3D1, form_->CrossEyed1, form_->LargeSize1, form_->Guides1})
+        QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
+    form_->CrossEyed1->trigger();
+    QVERIFY(!form_->Stereogram1.CrossEyed());
+    QVERIFY(finished.wait(kRunTimeoutMs));
+    for (QAction* item : {form_->Text3D1, form_->CrossEyed1, form_->LargeSize1, form_->Guides1})
+        QVERIFY2(item->isEnabled(), qPrintable(item->text()));
+    QVERIFY(!form_->TurnModel1->isEnabled());
 }
 
 void BeyondClassicTest::crossEyedAndLargeSize() {

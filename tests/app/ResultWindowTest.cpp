@@ -76,13 +76,6 @@ QString StatedDensity(const QByteArray& file) {
     return QStringLiteral("none");
 }
 
-QStringList Captions(const QMenu* menu) {
-    QStringList captions;
-    for (const QAction* item : menu->actions())
-        captions.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-    return captions;
-}
-
 } // namespace
 
 class ResultWindowTest : public QObject {
