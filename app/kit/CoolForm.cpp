@@ -26,6 +26,11 @@ void TCoolForm::SetPicture(const QImage& picture) {
     update();
 }
 
+void TCoolForm::SetDoubleSizePicture(const QImage& picture) {
+    doubleSize_ = picture;
+    update();
+}
+
 void TCoolForm::SetMask2(std::span<const std::uint8_t> block) {
     mask_ = ReadMask2(block);
     ApplyRegion();
@@ -41,7 +46,15 @@ void TCoolForm::ApplyRegion() {
 
 void TCoolForm::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1 || doubleSize_.isNull()) {
+        painter.drawImage(0, 0, picture_);
+        return;
+    }
+    // At exactly twice the density every pixel of the larger picture lands on a device pixel;
+    // at other scales it is filtered down or up, from the sharper source.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != 2);
+    painter.drawImage(QRect(QPoint(0, 0), picture_.size()), doubleSize_);
 }
 
 void TCoolForm::mousePressEvent(QMouseEvent* event) {

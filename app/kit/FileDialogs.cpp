@@ -11,10 +11,16 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace dotforge {
 
 namespace {
+
+// The only things the program keeps between runs are the dialogs' last folders.
+QSettings UserSettings() {
+    return QSettings(QStringLiteral("Dotforge"), QStringLiteral("dotforge"));
+}
 
 constexpr QSize kPreviewSize(160, 120);
 // Far beyond any picture the program makes or ships; the preview would hold the dialog up while
@@ -90,7 +96,24 @@ QStringList TFileDialog::NameFilters(const QString& filter) {
     return filters;
 }
 
+QString TFileDialog::StartFolder() const {
+    if (!lastFolder_.isEmpty()) return lastFolder_;
+    if (!folderMemoryKey_.isEmpty()) {
+        const QString remembered = UserSettings().value(folderMemoryKey_).toString();
+        // A folder removed since, or a hand-edited value, is no place to open in.
+        if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) return remembered;
+    }
+    return initialDir_;
+}
+
 bool TFileDialog::Execute(QWidget* owner) {
+    if (!RunDialog(owner)) return false;
+    lastFolder_ = QFileInfo(fileName_).absolutePath();
+    if (!folderMemoryKey_.isEmpty()) UserSettings().setValue(folderMemoryKey_, lastFolder_);
+    return true;
+}
+
+bool TFileDialog::RunDialog(QWidget* owner) {
     if (runner_) return runner_(*this);
     const std::unique_ptr<QFileDialog> dialog = CreateDialog(owner);
     const QStringList filters = NameFilters(filter_);
@@ -101,14 +124,10 @@ bool TFileDialog::Execute(QWidget* owner) {
     QString suffix = defaultExt_;
     if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
     dialog->setDefaultSuffix(suffix);
-    if (!lastFolder_.isEmpty())
-        dialog->setDirectory(lastFolder_);
-    else if (!initialDir_.isEmpty())
-        dialog->setDirectory(initialDir_);
+    if (const QString folder = StartFolder(); !folder.isEmpty()) dialog->setDirectory(folder);
     if (!fileName_.isEmpty()) dialog->selectFile(fileName_);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return false;
     fileName_ = dialog->selectedFiles().first();
-    lastFolder_ = QFileInfo(fileName_).absolutePath();
     return true;
 }
 

@@ -12,12 +12,15 @@
 #include "kit/RadioGroup.h"
 #include "kit/WindowGeometry.h"
 #include "windows/GenerationRun.h"
+#include "windows/PictureWork.h"
 #include "windows/SamplesFolder.h"
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -84,6 +87,7 @@ TForm1::TForm1(TSystemParameters& systemParameters, QWidget* parent)
     CreateLabelsAndImages();
     CreateLinksAndProductLabel();
     CreateSettingsControls();
+    CreateContextMenu();
     SetTabOrder();
     WireHandlers();
     LoadStoredSettings();
@@ -94,9 +98,11 @@ TForm1::~TForm1() {
     // The run's thread ends first, and what it had still to report is dropped with it.
     delete Generation;
     Generation = nullptr;
+    delete DepthMaking;
+    DepthMaking = nullptr;
     // The controls outlive the engine by a moment (they are deleted with the QWidget base); no
     // handler may run in that moment, whatever the window system sends them on the way out.
-    for (QObject* control : findChildren<QObject*>())
+    for (QObject* control : findChildren<QObject*>() + popupMenu_->findChildren<QObject*>())
         control->disconnect(this);
 }
 
@@ -104,6 +110,7 @@ void TForm1::CreateSkin() {
     CoolForm1 = new TCoolForm(this);
     CoolForm1->setObjectName(QStringLiteral("CoolForm1"));
     CoolForm1->SetPicture(QImage(QStringLiteral(":/skin/skin.png")));
+    CoolForm1->SetDoubleSizePicture(QImage(QStringLiteral(":/skin/skin@2x.png")));
     const QByteArray mask = ReadResource(QStringLiteral(":/skin/skin.mask2"));
     CoolForm1->SetMask2(std::span(reinterpret_cast<const std::uint8_t*>(mask.constData()),
                                   static_cast<std::size_t>(mask.size())));
@@ -178,9 +185,18 @@ void TForm1::CreateSettingsControls() {
     OpenDialog1 = new TOpenPictureDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->SetInitialDir(SamplesFolder());
+    OpenDialog1->SetFolderMemoryKey(QStringLiteral("OpenFolder"));
 
     Generation = new TGenerationRun(this);
     Generation->setObjectName(QStringLiteral("Generation"));
+    DepthMaking = new TPictureWork(this);
+    DepthMaking->setObjectName(QStringLiteral("DepthMaking"));
+
+    // A file dropped anywhere but on the texture box loads into the depth box, the fields too:
+    // a path typed into a number field by a drop would only be read as a bad number.
+    setAcceptDrops(true);
+    for (TEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
+        edit->setAcceptDrops(false);
 }
 
 // Edit1 to Edit5, the blur group and Edit6, which come between the kind group and the track bar
@@ -247,6 +263,11 @@ void TForm1::WireHandlers() {
                 RunHandler([&, this] { RunEnded(result, error); });
                 emit RunFinished();
             });
+    connect(DepthMaking, &TPictureWork::Finished, this,
+            [this](const std::optional<TPicture>& result, const std::exception_ptr& error) {
+                RunHandler([&, this] { DepthEnded(result, error); });
+                emit DepthMade();
+            });
 }
 
 // The engine's stored settings, in the order they are applied: the kind comes before the
@@ -270,6 +291,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
     if (closing_) return;
     closing_ = true;
+    PreviewTimer->stop();
     // A run does not outlive its window: it ends at the row it is on, and its result is never
     // shown.
     if (Running()) {

@@ -7,13 +7,16 @@
 #include "kit/Gauge.h"
 #include "kit/ImageBox.h"
 #include "kit/RadioGroup.h"
+#include "kit/WindowGeometry.h"
 #include "windows/GenerationRun.h"
 #include "windows/MainWindow.h"
 #include "windows/ResultWindow.h"
+#include "windows/SceneDepth.h"
 
 #include "picturefiles/PictureFiles.h"
 
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -25,6 +28,8 @@ namespace {
 const QString kPictureFilter =
     QStringLiteral("Image files (*.BMP,*.JPG)|*.BMP;*.JPG|"
                    "All pictures (*.BMP,*.JPG,*.JPEG,*.PNG)|*.BMP;*.JPG;*.JPEG;*.PNG");
+// The depth box also takes models, which become a depth picture.
+const QString kDepthFilter = kPictureFilter + QLatin1Char('|') + ModelFilter();
 // The entry that shows every picture we read: the bundled samples are all PNGs, and a dialog
 // that opens on an apparently empty samples folder leaves a new user stuck.
 constexpr int kAllPicturesFilterIndex = 2;
@@ -51,22 +56,46 @@ void TForm1::LoadImage(TImage& Image, const QString& FileName) {
     Image.SetPicture(loaded);
 }
 
-void TForm1::PickPicture(TImage& Image) {
-    OpenDialog1->SetFilter(kPictureFilter);
+std::optional<QString> TForm1::PickFile(const QString& filter) {
+    OpenDialog1->SetFilter(filter);
     OpenDialog1->SetFilterIndex(kAllPicturesFilterIndex);
-    if (OpenDialog1->Execute(this)) LoadImage(Image, OpenDialog1->FileName());
+    if (!OpenDialog1->Execute(this)) return std::nullopt;
+    return OpenDialog1->FileName();
 }
 
-// A cancelled dialog still hands the box's picture to the engine and shows the settings.
 void TForm1::Image2Click() {
-    PickPicture(*Image2);
-    Stereogram1.SetDepthMap(Image2->Picture());
-    ShowSettings();
+    OpenFile(*Image2, PickFile(kDepthFilter));
 }
 
 void TForm1::Image3Click() {
-    PickPicture(*Image3);
-    Stereogram1.SetMaskMap(Image3->Picture());
+    OpenFile(*Image3, PickFile(kPictureFilter));
+}
+
+void TForm1::DropFile(TImage& Image, const QString& FileName) {
+    OpenFile(Image, FileName);
+}
+
+// A cancelled dialog still hands the box's picture to the engine and shows the settings. A model
+// arrives later, through MakeDepth; until then the depth box keeps what it shows.
+void TForm1::OpenFile(TImage& Image, const std::optional<QString>& FileName) {
+    const bool depth = &Image == Image2;
+    if (FileName) {
+        if (depth && IsModelFile(*FileName)) {
+            StartModel(*FileName);
+        } else {
+            const TBitmap* before = Image.Picture().Bitmap();
+            LoadImage(Image, *FileName);
+            // A picture in place of the model's: there is no model to turn any more.
+            if (depth && Image.Picture().Bitmap() != before) {
+                model_.reset();
+                UpdateMenuItems();
+            }
+        }
+    }
+    if (depth)
+        Stereogram1.SetDepthMap(Image2->Picture());
+    else
+        Stereogram1.SetMaskMap(Image3->Picture());
     ShowSettings();
 }
 
@@ -75,6 +104,8 @@ bool TForm1::Running() const {
 }
 
 void TForm1::Button1Click() {
+    // A preview run gives way to the run asked for.
+    if (previewRun_ && Running()) Generation->Stop();
     // Only reachable from code while a run is in progress, since the button is disabled then; a
     // second run would only take the gauge from the first. Once the window has closed, a run, or
     // its complaint about missing pictures, would come after the window is gone.
@@ -87,7 +118,10 @@ void TForm1::Button1Click() {
                                                TrackBar1, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6,
                                                Edit7, Image2, Image3, Button1});
     // Taken once the lock has moved the focus, so that the field being left has been read.
-    Generation->Start(Stereogram1.Settings());
+    UpdateMenuItems();
+    previewRun_ = false;
+    runSettings_ = Stereogram1.Settings();
+    Generation->Start(runSettings_);
 }
 
 // The gauge moves in steps of more than 3 percent, which is all the eye needs and spares the
@@ -98,17 +132,32 @@ void TForm1::RunProgress(int Progress) {
 
 // The controls come back first, so that an error box does not sit over a locked window.
 void TForm1::RunEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error) {
-    // Read while the controls are still locked: the engine's DPI is still that of the copy the
-    // run started from.
-    const std::int32_t runDpi = Stereogram1.DPI();
     lockedDuringRun_.reset();
+    UpdateMenuItems();
     if (Error) std::rethrow_exception(Error);
-    if (!Result || !Form2) return;
+    if (Result) ShowResult(*Result);
+}
+
+void TForm1::ShowResult(const TPicture& Result) {
+    if (!Form2) return;
     Form2->SetOuterSize(Stereogram1.Width() + 10, Stereogram1.Height() + 30);
-    Form2->SetResult(*Result, runDpi);
+    // The DPI of the copy the run started from: a preview's settings may have moved on since.
+    Form2->SetResult(WithGuidesIfAsked(Result), runSettings_.DPI);
+    if (!previewRun_) {
+        Form2->show();
+        Form2->raise();
+        Form2->activateWindow();
+        return;
+    }
+    // A preview follows the settings without taking the keyboard from the field being edited,
+    // and, where the screen has room, beside the window rather than over it.
+    if (Form2->isVisible()) return;
+    Form2->setAttribute(Qt::WA_ShowWithoutActivating, true);
     Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    Form2->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (const QScreen* display = screen())
+        Form2->move(
+            BesidePosition(Form2->frameGeometry(), frameGeometry(), display->availableGeometry()));
 }
 
 } // namespace dotforge

@@ -95,6 +95,7 @@ void TForm1::ShowSettings() {
     // DPI, width and height keep what the user typed even where the engine clamped it.
     Image2->SetPicture(Stereogram1.DepthMap());
     Image3->SetPicture(Stereogram1.MaskMap());
+    SchedulePreview();
 }
 
 void TForm1::SetSepar() {

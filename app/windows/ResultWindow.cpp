@@ -9,9 +9,12 @@
 #include "kit/WindowGeometry.h"
 #include "picturefiles/PictureFiles.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
 
 namespace dotforge {
 
@@ -44,8 +47,15 @@ TForm2::TForm2(const TStereogram& stereogram, QWidget* parent)
     Image1->installEventFilter(this);
     connect(Image1, &TImage::DblClick, this, [this] { RunHandler([this] { Image1DblClick(); }); });
 
+    RealSizeView = new QScrollArea(this);
+    RealSizeView->setObjectName(QStringLiteral("RealSizeView"));
+    RealSizeView->setFrameShape(QFrame::NoFrame);
+    RealSizeView->setBackgroundRole(QPalette::Dark);
+    RealSizeView->hide();
+
     SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    SaveDialog1->SetFolderMemoryKey(QStringLiteral("SaveFolder"));
     CreateMenu();
     SetOuterSize(kInitialOuterSize.width(), kInitialOuterSize.height());
 }
@@ -55,6 +65,7 @@ TForm2::~TForm2() = default;
 void TForm2::SetResult(const TPicture& picture, std::int32_t dpi) {
     Image1->SetPicture(picture);
     resultDpi_ = dpi;
+    if (realSize_) PlaceImage();
 }
 
 QAction* TForm2::AddItem(QMenu* menu, const char* name, const QString& caption,
@@ -93,9 +104,30 @@ void TForm2::CreateMenu() {
     SaveToPngfile1 = AddItem(PopupMenu1, "SaveToPngfile1", QStringLiteral("Guardar como PNG"),
                              &TForm2::SaveToPngfile1Click);
 
+    AddShortcut(SaveToPngfile1, QKeySequence::Save);
+    N2 = PopupMenu1->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    Copy1 = AddItem(PopupMenu1, "Copy1", QStringLiteral("Copiar"), &TForm2::Copy1Click);
+    AddShortcut(Copy1, QKeySequence::Copy);
+    RealSize1 =
+        AddItem(PopupMenu1, "RealSize1", QStringLiteral("Tamaño real"), &TForm2::RealSize1Click);
+    RealSize1->setCheckable(true);
+    FullScreenSwitch = new QAction(this);
+    FullScreenSwitch->setObjectName(QStringLiteral("FullScreenSwitch"));
+    connect(FullScreenSwitch, &QAction::triggered, this,
+            [this] { RunHandler([this] { FullScreenSwitchClick(); }); });
+    AddShortcut(FullScreenSwitch, QKeySequence(Qt::Key_F11));
+
     Image1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Image1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { PopupMenu1->popup(Image1->mapToGlobal(position)); });
+}
+
+// The window holds the item too, so that its keys work without the menu open.
+void TForm2::AddShortcut(QAction* item, const QKeySequence& keys) {
+    item->setShortcut(keys);
+    item->setShortcutContext(Qt::WindowShortcut);
+    addAction(item);
 }
 
 QSize TForm2::OuterSize() const {
@@ -194,6 +226,47 @@ void TForm2::SaveToPngfile1Click() {
                    });
 }
 
+void TForm2::Copy1Click() {
+    const TPicture& picture = Image1->Picture();
+    if (!picture.HasBitmap()) throw EPictureFileError("There is no picture to copy.");
+    QGuiApplication::clipboard()->setImage(ToQImage(*picture.Bitmap()));
+}
+
+void TForm2::FullScreenSwitchClick() {
+    if (windowState() & Qt::WindowFullScreen)
+        ventana1Click();
+    else
+        Fullscreen1Click();
+}
+
+void TForm2::RealSize1Click() {
+    realSize_ = !realSize_;
+    RealSize1->setChecked(realSize_);
+    PlaceImage();
+}
+
+// The scroll area takes the box as its content and gives it back; the box keeps its key preview,
+// double-click and menu either way.
+void TForm2::PlaceImage() {
+    if (realSize_) {
+        if (RealSizeView->widget() != Image1) RealSizeView->setWidget(Image1);
+        Image1->SetStretch(false);
+        const TPicture& picture = Image1->Picture();
+        Image1->resize(picture.HasBitmap() ? QSize(picture.Width(), picture.Height()) : QSize());
+        RealSizeView->setGeometry(rect());
+        RealSizeView->show();
+    } else {
+        if (RealSizeView->widget() == Image1) {
+            RealSizeView->takeWidget();
+            Image1->setParent(this);
+        }
+        RealSizeView->hide();
+        Image1->SetStretch(true);
+        Image1->setGeometry(rect());
+    }
+    Image1->show();
+}
+
 void TForm2::SaveWithDialog(const QString& defaultExt, const QString& filter,
                             const std::function<void(const TBitmap&, const QString&)>& save) {
     const TPicture& picture = Image1->Picture();
@@ -233,7 +306,10 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm2::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    Image1->setGeometry(rect());
+    if (realSize_)
+        RealSizeView->setGeometry(rect());
+    else
+        Image1->setGeometry(rect());
     RememberFrame();
 }
 

@@ -7,7 +7,9 @@
 #include "pixelbuffer/Picture.h"
 #include "windows/StartUp.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QRadioButton>
 #include <QStringList>
 #include <QTest>
@@ -103,6 +105,14 @@ inline void TypeAndLeave(TEdit* edit, const QString& text) {
 inline void ClickItem(TRadioGroup* group, int item) {
     QRadioButton* button = group->Buttons().at(item);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// The menu's item texts in order, "-" for a separator.
+inline QStringList Captions(const QMenu* menu) {
+    QStringList captions;
+    for (const QAction* item : menu->actions())
+        captions.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    return captions;
 }
 
 } // namespace dotforge::testing

@@ -247,7 +247,10 @@ void MainWindowRunTest::openDialogShowsPicturesInAnyCase() {
     QCOMPARE(startFolder, QDir(SamplesFolder()).absolutePath());
     QCOMPARE(filters, (QStringList{QStringLiteral("Image files (*.BMP,*.JPG) (*.BMP *.JPG)"),
                                    QStringLiteral("All pictures (*.BMP,*.JPG,*.JPEG,*.PNG) "
-                                                  "(*.BMP *.JPG *.JPEG *.PNG)")}));
+                                                  "(*.BMP *.JPG *.JPEG *.PNG)"),
+                                   QStringLiteral("Modelos 3D (*.OBJ,*.STL,*.PLY,*.GLTF,*.GLB,"
+                                                  "*.OFF,*.3MF,*.DAE) (*.OBJ *.STL *.PLY "
+                                                  "*.GLTF *.GLB *.OFF *.3MF *.DAE)")}));
     QCOMPARE(selectedFilter, QStringLiteral("All pictures (*.BMP,*.JPG,*.JPEG,*.PNG)"));
     QCOMPARE(allPictures, (QStringList{"B.BMP", "a.bmp", "c.Jpg", "d.jpeg", "e.PNG"}));
     QCOMPARE(classic, (QStringList{"B.BMP", "a.bmp", "c.Jpg"}));

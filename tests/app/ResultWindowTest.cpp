@@ -76,13 +76,6 @@ QString StatedDensity(const QByteArray& file) {
     return QStringLiteral("none");
 }
 
-QStringList Captions(const QMenu* menu) {
-    QStringList captions;
-    for (const QAction* item : menu->actions())
-        captions.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-    return captions;
-}
-
 } // namespace
 
 class ResultWindowTest : public QObject {
@@ -129,7 +122,7 @@ void ResultWindowTest::cleanup() {
 void ResultWindowTest::menuItems() {
     QCOMPARE(Captions(form_->PopupMenu1),
              (QStringList{"Fullscreen", "En Ventana", "Cerrar", "-", "Guardar como BMP",
-                          "Guardar Como Jpg", "Guardar como PNG"}));
+                          "Guardar Como Jpg", "Guardar como PNG", "-", "Copiar", "Tamaño real"}));
     QMenu* jpegMenu = form_->SaveToJpegfile1->menu();
     QVERIFY(jpegMenu);
     QCOMPARE(Captions(jpegMenu), (QStringList{"20% Compresion", "40% Compresion ", "60% Compresion",
@@ -138,8 +131,8 @@ void ResultWindowTest::menuItems() {
     for (const QAction* item : form_->PopupMenu1->actions() + jpegMenu->actions())
         names.append(item->objectName());
     QCOMPARE(names, (QStringList{"Fullscreen1", "ventana1", "Close1", "N1", "SaveToBPMfile1",
-                                 "SaveToJpegfile1", "SaveToPngfile1", "N20Compress1",
-                                 "N40Compress1", "N60Compress1", "N80Compress1"}));
+                                 "SaveToJpegfile1", "SaveToPngfile1", "N2", "Copy1", "RealSize1",
+                                 "N20Compress1", "N40Compress1", "N60Compress1", "N80Compress1"}));
     QCOMPARE(form_->Image1->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 

@@ -31,31 +31,40 @@ struct TWell {
 constexpr std::array<TWell, 2> kWells{
     {{QRect(20, 16, 161, 97), "IMAGEN 3D"}, {QRect(432, 12, 157, 97), "TEXTURA"}}};
 
-// How far (1 to 4) the pixel lies inside an edge that faces up-left, or 0.
-int LitDepth(int x, int y) {
-    for (int k = 1; k <= static_cast<int>(kHighlights.size()); ++k)
-        if (!InsideShape(x - k, y) || !InsideShape(x, y - k)) return k;
+// Whether the pixel of a picture drawn at the scale lies in the shape.
+bool InsideAt(int x, int y, int scale) {
+    if (x < 0 || y < 0) return false;
+    return InsideShape(x / scale, y / scale);
+}
+
+// How far (1 to 4, in pixels of the window's layout) the pixel lies inside an edge that faces
+// up-left, or 0.
+int LitDepth(int x, int y, int scale) {
+    for (int k = 1; k <= static_cast<int>(kHighlights.size()) * scale; ++k)
+        if (!InsideAt(x - k, y, scale) || !InsideAt(x, y - k, scale))
+            return (k + scale - 1) / scale;
     return 0;
 }
 
-int ShadedDepth(int x, int y) {
-    for (int k = 1; k <= static_cast<int>(kShadows.size()); ++k)
-        if (!InsideShape(x + k, y) || !InsideShape(x, y + k)) return k;
+int ShadedDepth(int x, int y, int scale) {
+    for (int k = 1; k <= static_cast<int>(kShadows.size()) * scale; ++k)
+        if (!InsideAt(x + k, y, scale) || !InsideAt(x, y + k, scale))
+            return (k + scale - 1) / scale;
     return 0;
 }
 
-QRgb ShapeColour(int x, int y) {
-    const int lit = LitDepth(x, y);
-    const int shaded = ShadedDepth(x, y);
+QRgb ShapeColour(int x, int y, int scale) {
+    const int lit = LitDepth(x, y, scale);
+    const int shaded = ShadedDepth(x, y, scale);
     if (shaded != 0 && (lit == 0 || shaded <= lit)) return kShadows[shaded - 1];
     if (lit != 0) return kHighlights[lit - 1];
     return kFace;
 }
 
-void PaintShape(QImage& image) {
+void PaintShape(QImage& image, int scale) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, InsideShape(x, y) ? ShapeColour(x, y) : kBackground);
+            image.setPixel(x, y, InsideAt(x, y, scale) ? ShapeColour(x, y, scale) : kBackground);
 }
 
 // A well sunk into the face: shadow along its top and left, light along its bottom and right.
@@ -64,12 +73,13 @@ void PaintWell(QPainter& painter, const TWell& well) {
     painter.fillRect(outer, QColor(kWell));
     for (int k = 0; k < 2; ++k) {
         const QRect edge = outer.adjusted(k, k, -k, -k);
-        painter.setPen(QColor(kShadows[k]));
-        painter.drawLine(edge.topLeft(), edge.topRight());
-        painter.drawLine(edge.topLeft(), edge.bottomLeft());
-        painter.setPen(QColor(kHighlights[k]));
-        painter.drawLine(edge.bottomLeft(), edge.bottomRight());
-        painter.drawLine(edge.topRight(), edge.bottomRight());
+        // One-pixel rectangles rather than lines: they cover exactly their pixels at any scale.
+        const QColor shadow(kShadows[k]);
+        const QColor highlight(kHighlights[k]);
+        painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), shadow);
+        painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), shadow);
+        painter.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), highlight);
+        painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), highlight);
     }
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(22);
@@ -108,10 +118,11 @@ QImage ToIndexed(const QImage& image) {
 
 } // namespace
 
-QImage PaintSkin() {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    PaintShape(image);
+QImage PaintSkin(int scale) {
+    QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
+    PaintShape(image, scale);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     for (const TWell& well : kWells)
         PaintWell(painter, well);
     painter.end();

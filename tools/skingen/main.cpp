@@ -1,5 +1,5 @@
-// Writes the main window's skin picture (skin.png) and its window region (skin.mask2) into the
-// folder given on the command line.
+// Writes the main window's skin picture (skin.png, and skin@2x.png for screens of twice the
+// density) and its window region (skin.mask2) into the folder given on the command line.
 
 #include "SkinPainter.h"
 #include "SkinShape.h"
@@ -50,11 +50,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     QByteArray png;
-    if (!EncodePng(dotforge::skin::PaintSkin(), png)) {
+    QByteArray png2x;
+    if (!EncodePng(dotforge::skin::PaintSkin(), png) ||
+        !EncodePng(dotforge::skin::PaintSkin(2), png2x)) {
         std::fprintf(stderr, "skingen: cannot encode the skin picture\n");
         return 1;
     }
     if (!WriteFile(folder.filePath(QStringLiteral("skin.png")), png) ||
+        !WriteFile(folder.filePath(QStringLiteral("skin@2x.png")), png2x) ||
         !WriteFile(folder.filePath(QStringLiteral("skin.mask2")),
                    Bytes(dotforge::WriteMask2(region)))) {
         std::fprintf(stderr, "skingen: cannot write into %s\n", argv[1]);

@@ -27,6 +27,10 @@ class TCoolForm : public QWidget {
 
     const QImage& Picture() const { return picture_; }
     void SetPicture(const QImage& picture);
+    // The same skin drawn at twice the size, painted in its place on screens of more than one
+    // device pixel per pixel, so that the skin stays sharp there; none: the picture is scaled.
+    const QImage& DoubleSizePicture() const { return doubleSize_; }
+    void SetDoubleSizePicture(const QImage& picture);
     // Reads the block (see ReadMask2) and gives the window its shape; an empty region (N = 0)
     // leaves the window rectangular. Throws EMask2Error for a malformed block, leaving the
     // window's shape as it was.
@@ -44,6 +48,7 @@ class TCoolForm : public QWidget {
     void ApplyRegion();
 
     QImage picture_;
+    QImage doubleSize_;
     std::optional<TRegionData> mask_;
     // Where the window and the mouse were when a move without the window manager's help began.
     std::optional<QPoint> dragWindowStart_;

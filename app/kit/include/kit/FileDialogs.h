@@ -38,6 +38,12 @@ class TFileDialog : public QObject {
     // Where the dialog opens until a file has been chosen; later it opens where that file was.
     QString InitialDir() const { return initialDir_; }
     void SetInitialDir(const QString& folder) { initialDir_ = folder; }
+    // Keeps the folder of the chosen file in the user's settings under this key, so that the
+    // dialog opens there again in the next run of the program too. Empty (the default): the
+    // folder is remembered only while the dialog lives.
+    void SetFolderMemoryKey(const QString& key) { folderMemoryKey_ = key; }
+    // Where the dialog opens when run now.
+    QString StartFolder() const;
 
     void SetRunner(TRunner runner) { runner_ = std::move(runner); }
 
@@ -52,12 +58,16 @@ class TFileDialog : public QObject {
     virtual std::unique_ptr<QFileDialog> CreateDialog(QWidget* owner) = 0;
 
   private:
+    // The runner or the modal dialog; true when a file was chosen.
+    bool RunDialog(QWidget* owner);
+
     QString fileName_;
     QString defaultExt_;
     QString filter_;
     int filterIndex_ = 1;
     QString initialDir_;
     QString lastFolder_;
+    QString folderMemoryKey_;
     TRunner runner_;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+
 #include <vector>
 
 class QWidget;
@@ -8,6 +11,11 @@ namespace dotforge {
 
 // Places the window in the middle of the screen it is on (the primary screen before it shows).
 void CenterOnScreen(QWidget& window);
+
+// Where a window of this frame goes, within the screen's available area, so that it covers as
+// little as possible of the other window: to its right, left, below or above, in that order of
+// preference where several leave it wholly clear.
+QPoint BesidePosition(const QRect& frame, const QRect& other, const QRect& available);
 
 // The tops the main window takes while it slides off the top of the screen on closing: it rises
 // by 1, 2, 3, ... pixels and stops once its bottom edge is at or above the screen's top edge.

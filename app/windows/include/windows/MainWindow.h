@@ -2,14 +2,22 @@
 
 #include "engine/Stereogram.h"
 #include "kit/SystemParameters.h"
+#include "scene/Mesh.h"
+#include "scene/ModelDepth.h"
+#include "windows/SceneDialogs.h"
 
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QAction;
+class QDialog;
+class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace dotforge {
 
@@ -22,6 +30,7 @@ class TGenerationRun;
 class TImage;
 class TLabel;
 class TOpenPictureDialog;
+class TPictureWork;
 class TRadioGroup;
 class TTrackBar;
 
@@ -58,6 +67,19 @@ class TForm1 : public QWidget {
     // The run's reports, on the window's thread.
     void RunProgress(int Progress);
     void RunEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
+
+    // Beyond the classic window: the context menu's items, and files dropped on the window.
+    void Text3D1Click();
+    void TurnModel1Click();
+    void Guides1Click();
+    void CrossEyed1Click();
+    void LargeSize1Click();
+    void LivePreview1Click();
+    // As if the file had been chosen in the dialog of the box (Image2 or Image3).
+    void DropFile(TImage& Image, const QString& FileName);
+    // The live preview's quiet period is over: a run of the current settings starts, in place of
+    // one still going, unless these settings were the last to run.
+    void PreviewDue();
 
     // Reads a BMP, JPEG or PNG file into the image box's picture. A file that is not a picture
     // we read, or that holds no pixels (an empty file), leaves the picture as it was, without a
@@ -104,12 +126,28 @@ class TForm1 : public QWidget {
     QPushButton* Button2 = nullptr;     // closes the program ("x")
     TOpenPictureDialog* OpenDialog1 = nullptr; // picks the depth picture and the texture
 
+    // The context menu (right button on the skin): Spanish like the rest.
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Text3D1 = nullptr;      // "Texto 3D...": a text becomes the depth picture
+    QAction* TurnModel1 = nullptr;   // "Girar modelo...": enabled once a model was loaded
+    QAction* Guides1 = nullptr;      // "Guías de convergencia": checkable
+    QAction* CrossEyed1 = nullptr;   // "Vista cruzada": checkable
+    QAction* LargeSize1 = nullptr;   // "Tamaño grande": checkable, the large size limit
+    QAction* LivePreview1 = nullptr; // "Vista previa automática": checkable
+    // Waits for the settings to stay still before a preview run.
+    QTimer* PreviewTimer = nullptr;
+    // Stands in for the modal text and turn dialogs (tests): gets the dialog with its values,
+    // may change them, and returns true for OK.
+    std::function<bool(QDialog& dialog)> DialogRunner;
+
     // The settings the controls read and write; runs are made from a copy, so this engine
     // itself never runs.
     TStereogram Stereogram1;
 
     // Runs the engine off the window's thread.
     TGenerationRun* Generation = nullptr;
+    // Makes the depth picture of a model or a text off the window's thread.
+    TPictureWork* DepthMaking = nullptr;
 
     // The result window, created after this one at start-up.
     TForm2* Form2 = nullptr;
@@ -118,16 +156,27 @@ class TForm1 : public QWidget {
     bool Closing() const { return closing_; }
     // From Generar until the window takes the end of the run; RunFinished follows.
     bool Running() const;
+    // The model last loaded into the depth box, and how it is turned; empty before a model.
+    const std::shared_ptr<const scene::TModel>& Model() const { return model_; }
+    const scene::TModelView& ModelView() const { return modelView_; }
 
   signals:
     // The window has closed: the application ends.
     void Closed();
     // A run has ended, however it ended, and the controls are back.
     void RunFinished();
+    // A live preview run has started, at the end of the quiet period.
+    void PreviewStarted();
+    // The depth picture of a model or a text has been made and shown, or its error reported.
+    void DepthMade();
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void CreateSkin();
@@ -141,13 +190,53 @@ class TForm1 : public QWidget {
     // Controls into the engine, and the engine (clamped and derived values) back into them.
     void ReadControls();
     void ShowSettings();
-    // Runs the open-picture dialog and loads the chosen file into the box.
-    void PickPicture(TImage& Image);
+    void CreateContextMenu();
+    QAction* AddMenuItem(const char* name, const QString& caption, void (TForm1::*handler)(),
+                         bool checkable = false);
+    void UpdateMenuItems();
+    // Runs the open-picture dialog with the filter; the chosen file, if any.
+    std::optional<QString> PickFile(const QString& filter);
+    // Loads a file into the box as its dialog does, then hands the box's picture to the engine
+    // and shows the settings; a model goes to the depth box through MakeDepth.
+    void OpenFile(TImage& Image, const std::optional<QString>& FileName);
+    // Makes a depth picture off the window's thread; the box and the engine take it when done,
+    // and the model it was made of, if any, becomes the one "Girar modelo..." turns.
+    void MakeDepth(std::function<TPicture()> make, std::shared_ptr<const scene::TModel> model,
+                   const scene::TModelView& view);
+    // The dialog's modal run, or DialogRunner's stand-in; true for OK.
+    bool RunDialog(QDialog& dialog);
+    void DepthEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
+    void StartModel(const QString& FileName);
+    void StartModelView();
+    // The box a drop at this point goes to; nothing while the boxes are locked.
+    TImage* DropTarget(const QPoint& position) const;
+    // Restarts the live preview's quiet period, when the preview is on.
+    void SchedulePreview();
+    // Shows a run's result in the result window.
+    void ShowResult(const TPicture& Result);
+    // The result with the guide band when "Guías de convergencia" is checked.
+    TPicture WithGuidesIfAsked(const TPicture& Result) const;
 
     TSystemParameters& systemParameters_;
     bool closing_ = false;
     // Holds the controls disabled while a run is in progress.
     std::unique_ptr<TControlsLock> lockedDuringRun_;
+    // Holds the boxes and Generar disabled while a depth picture is being made.
+    std::unique_ptr<TControlsLock> lockedDuringDepth_;
+    // The settings the run in progress, or the last run, started from.
+    TStereogramSettings runSettings_;
+    bool previewRun_ = false;
+    // What the last preview run was made of, so that a change that changes nothing (the focus
+    // leaving a field for an error box) does not run, and fail, again.
+    std::optional<TStereogramSettings> lastPreview_;
+    bool lastPreviewGuides_ = false;
+    std::unique_ptr<QMenu> popupMenu_;
+    std::shared_ptr<const scene::TModel> model_;
+    scene::TModelView modelView_;
+    // The model and view of the depth picture being made; no model for a text.
+    std::shared_ptr<const scene::TModel> pendingModel_;
+    scene::TModelView pendingView_;
+    TTextRequest lastText_;
 };
 
 } // namespace dotforge

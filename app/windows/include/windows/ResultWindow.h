@@ -8,6 +8,7 @@
 
 class QAction;
 class QMenu;
+class QScrollArea;
 
 namespace dotforge {
 
@@ -52,21 +53,32 @@ class TForm2 : public QWidget {
     void N80Compress1Click();
     // Not in the classic menu: PNG keeps every pixel, where JPEG blurs the dots.
     void SaveToPngfile1Click();
+    // Also not classic: the picture onto the clipboard (Ctrl+C), a full-screen switch (F11), and
+    // the picture at one screen pixel per pixel, with scroll bars, as it prints.
+    void Copy1Click();
+    void FullScreenSwitchClick();
+    void RealSize1Click();
+    bool RealSize() const { return realSize_; }
 
-    TImage* Image1 = nullptr;           // the result, stretched over the client area
-    TSaveDialog* SaveDialog1 = nullptr; // picks the file every save item writes
-    QMenu* PopupMenu1 = nullptr;        // the right-click menu holding the items below
-    QAction* Fullscreen1 = nullptr;     // full-screen view ("Fullscreen")
-    QAction* ventana1 = nullptr;        // back to the window ("En Ventana")
-    QAction* Close1 = nullptr;          // hides the window ("Cerrar")
-    QAction* N1 = nullptr;              // separator before the save items
-    QAction* SaveToBPMfile1 = nullptr;  // saves as BMP ("Guardar como BMP")
-    QAction* SaveToJpegfile1 = nullptr; // submenu of the JPEG qualities ("Guardar Como Jpg")
-    QAction* N20Compress1 = nullptr;    // saves as JPEG, 20% compression (quality 80)
-    QAction* N40Compress1 = nullptr;    // saves as JPEG, 40% compression (quality 60)
-    QAction* N60Compress1 = nullptr;    // saves as JPEG, 60% compression (quality 40)
-    QAction* N80Compress1 = nullptr;    // saves as JPEG, 80% compression (quality 20)
-    QAction* SaveToPngfile1 = nullptr;  // saves as PNG ("Guardar como PNG")
+    TImage* Image1 = nullptr;            // the result, stretched over the client area
+    TSaveDialog* SaveDialog1 = nullptr;  // picks the file every save item writes
+    QMenu* PopupMenu1 = nullptr;         // the right-click menu holding the items below
+    QAction* Fullscreen1 = nullptr;      // full-screen view ("Fullscreen")
+    QAction* ventana1 = nullptr;         // back to the window ("En Ventana")
+    QAction* Close1 = nullptr;           // hides the window ("Cerrar")
+    QAction* N1 = nullptr;               // separator before the save items
+    QAction* SaveToBPMfile1 = nullptr;   // saves as BMP ("Guardar como BMP")
+    QAction* SaveToJpegfile1 = nullptr;  // submenu of the JPEG qualities ("Guardar Como Jpg")
+    QAction* N20Compress1 = nullptr;     // saves as JPEG, 20% compression (quality 80)
+    QAction* N40Compress1 = nullptr;     // saves as JPEG, 40% compression (quality 60)
+    QAction* N60Compress1 = nullptr;     // saves as JPEG, 60% compression (quality 40)
+    QAction* N80Compress1 = nullptr;     // saves as JPEG, 80% compression (quality 20)
+    QAction* SaveToPngfile1 = nullptr;   // saves as PNG ("Guardar como PNG"), Ctrl+S
+    QAction* N2 = nullptr;               // separator before the view items
+    QAction* Copy1 = nullptr;            // the picture onto the clipboard ("Copiar"), Ctrl+C
+    QAction* RealSize1 = nullptr;        // checked: 1:1 pixels with scroll bars ("Tamaño real")
+    QAction* FullScreenSwitch = nullptr; // F11, not in the menu: full screen and back
+    QScrollArea* RealSizeView = nullptr; // holds Image1 while the view is at real size
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -85,12 +97,16 @@ class TForm2 : public QWidget {
     void SaveWithDialog(const QString& defaultExt, const QString& filter,
                         const std::function<void(const TBitmap&, const QString&)>& save);
     void SetBorderless(bool borderless);
+    void AddShortcut(QAction* item, const QKeySequence& keys);
+    // Image1 fills the window, stretched, or sits unscaled in RealSizeView.
+    void PlaceImage();
     void RememberFrame();
 
     const TStereogram& stereogram_;
     // Not the engine's current DPI: the settings may have changed since the run.
     std::optional<std::int32_t> resultDpi_;
     bool shownBefore_ = false;
+    bool realSize_ = false;
     // The frame and caption bar the window system last gave the window when it had them; the
     // window is resized while hidden or borderless too, when they cannot be measured.
     QSize frame_{0, 0};

@@ -1,0 +1,149 @@
+// The main window's context menu: made depth pictures, the settings beyond the classic controls,
+// and the live preview.
+
+#include "kit/Application.h"
+#include "kit/Gauge.h"
+#include "kit/ImageBox.h"
+#include "windows/GenerationRun.h"
+#include "windows/MainWindow.h"
+#include "windows/PictureWork.h"
+
+#include "engine/Guides.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+
+namespace dotforge {
+
+namespace {
+
+// How long the settings must stay still before a preview run starts: long enough for a run of
+// keys or a dragged track bar to count as one change.
+constexpr int kPreviewQuietMs = 200;
+
+// Pictures count as the same when they share their bitmap, which a picture never changes.
+bool SameSettings(const TStereogramSettings& a, const TStereogramSettings& b) {
+    return a.DepthMap.Bitmap() == b.DepthMap.Bitmap() && a.MaskMap.Bitmap() == b.MaskMap.Bitmap() &&
+           a.Height == b.Height && a.Width == b.Width && a.DotIntensity == b.DotIntensity &&
+           a.DPI == b.DPI && a.Oversampling == b.Oversampling && a.StereoType == b.StereoType &&
+           a.Blur == b.Blur && a.RandomDotColor == b.RandomDotColor &&
+           a.ObservDistance == b.ObservDistance && a.Max3Ddepth == b.Max3Ddepth &&
+           a.Min3Ddepth == b.Min3Ddepth && a.FixedSeed == b.FixedSeed &&
+           a.SizeLimit == b.SizeLimit && a.CrossEyed == b.CrossEyed && a.Threads == b.Threads;
+}
+
+} // namespace
+
+QAction* TForm1::AddMenuItem(const char* name, const QString& caption, void (TForm1::*handler)(),
+                             bool checkable) {
+    QAction* item = PopupMenu1->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setCheckable(checkable);
+    connect(item, &QAction::triggered, this,
+            [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+    return item;
+}
+
+// Every checkable item starts unchecked: the window starts as the classic one did.
+void TForm1::CreateContextMenu() {
+    // Not a child widget: it belongs to no place on the skin.
+    popupMenu_ = std::make_unique<QMenu>();
+    PopupMenu1 = popupMenu_.get();
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Text3D1 = AddMenuItem("Text3D1", QStringLiteral("Texto 3D..."), &TForm1::Text3D1Click);
+    TurnModel1 =
+        AddMenuItem("TurnModel1", QStringLiteral("Girar modelo..."), &TForm1::TurnModel1Click);
+    PopupMenu1->addSeparator();
+    Guides1 = AddMenuItem("Guides1", QStringLiteral("Guías de convergencia"), &TForm1::Guides1Click,
+                          true);
+    CrossEyed1 =
+        AddMenuItem("CrossEyed1", QStringLiteral("Vista cruzada"), &TForm1::CrossEyed1Click, true);
+    LargeSize1 =
+        AddMenuItem("LargeSize1", QStringLiteral("Tamaño grande"), &TForm1::LargeSize1Click, true);
+    PopupMenu1->addSeparator();
+    LivePreview1 = AddMenuItem("LivePreview1", QStringLiteral("Vista previa automática"),
+                               &TForm1::LivePreview1Click, true);
+
+    PreviewTimer = new QTimer(this);
+    PreviewTimer->setObjectName(QStringLiteral("PreviewTimer"));
+    PreviewTimer->setSingleShot(true);
+    PreviewTimer->setInterval(kPreviewQuietMs);
+    connect(PreviewTimer, &QTimer::timeout, this, [this] { RunHandler([this] { PreviewDue(); }); });
+    UpdateMenuItems();
+}
+
+// A run started with Generar holds the settings as the controls do; a depth picture being made
+// holds the depth box. "Girar modelo..." needs a model.
+void TForm1::UpdateMenuItems() {
+    const bool settingsFree = lockedDuringRun_ == nullptr;
+    const bool depthFree = settingsFree && !(DepthMaking && DepthMaking->Running());
+    Text3D1->setEnabled(depthFree);
+    TurnModel1->setEnabled(depthFree && model_ != nullptr);
+    for (QAction* setting : {Guides1, CrossEyed1, LargeSize1})
+        setting->setEnabled(settingsFree);
+}
+
+// The edit fields keep their own menu; everywhere else on the skin this one opens.
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    UpdateMenuItems();
+    PopupMenu1->popup(event->globalPos());
+    event->accept();
+}
+
+void TForm1::Guides1Click() {
+    SchedulePreview();
+}
+
+void TForm1::CrossEyed1Click() {
+    Stereogram1.SetCrossEyed(CrossEyed1->isChecked());
+    ShowSettings();
+}
+
+// The fields are read again, so that a size the classic limit cut down gets what was typed.
+void TForm1::LargeSize1Click() {
+    Stereogram1.SetSizeLimit(LargeSize1->isChecked() ? TSizeLimit::slLarge : TSizeLimit::slClassic);
+    ReadControls();
+    ShowSettings();
+}
+
+void TForm1::LivePreview1Click() {
+    if (!LivePreview1->isChecked()) {
+        PreviewTimer->stop();
+        return;
+    }
+    lastPreview_.reset();
+    SchedulePreview();
+}
+
+void TForm1::SchedulePreview() {
+    if (LivePreview1 && LivePreview1->isChecked() && !closing_) PreviewTimer->start();
+}
+
+void TForm1::PreviewDue() {
+    // A run started with Generar holds the controls; its result is on its way.
+    if (closing_ || !LivePreview1->isChecked() || lockedDuringRun_) return;
+    const TStereogramSettings& settings = Stereogram1.Settings();
+    const bool guides = Guides1->isChecked();
+    if (lastPreview_ && SameSettings(*lastPreview_, settings) && lastPreviewGuides_ == guides)
+        return;
+    lastPreview_ = settings;
+    lastPreviewGuides_ = guides;
+    if (Running()) Generation->Stop();
+    previewRun_ = true;
+    runSettings_ = settings;
+    Gauge1->SetProgress(0);
+    Generation->Start(runSettings_);
+    emit PreviewStarted();
+}
+
+// The guide band is drawn for the run's own settings, which a preview's window may have left.
+TPicture TForm1::WithGuidesIfAsked(const TPicture& Result) const {
+    if (Guides1->isChecked() && Result.HasBitmap()) {
+        const TStereogram runEngine(runSettings_);
+        return TPicture(WithGuides(*Result.Bitmap(), runEngine, TGuidesPlace::Top));
+    }
+    return Result;
+}
+
+} // namespace dotforge
