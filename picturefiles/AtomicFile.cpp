@@ -41,7 +41,9 @@ class TTemporaryNames {
     // -1 when every slot is taken or the name is too long: the file then only lacks this
     // protection.
     int Reserve(const fs::path& path);
-    void Created(int slot);
+    // Creates the reserved file with the signals held back until it is marked, so that no
+    // signal can end the program between the two and leave it behind. The open's result.
+    int Create(const fs::path& path, int slot);
     void Release(int slot);
 
   private:
@@ -77,10 +79,22 @@ int TTemporaryNames::Reserve(const fs::path& path) {
     return -1;
 }
 
-// Only from here on may a signal remove the file: a name that could not be created may be
+// Only once created may a signal remove the file: a name that could not be created may be
 // someone else's.
-void TTemporaryNames::Created(int slot) {
-    if (slot >= 0) temporarySlots[static_cast<std::size_t>(slot)].state.store(TSlotState::Created);
+int TTemporaryNames::Create(const fs::path& path, int slot) {
+    sigset_t fatal;
+    sigset_t previous;
+    sigemptyset(&fatal);
+    for (const int signal : kSignals)
+        sigaddset(&fatal, signal);
+    ::pthread_sigmask(SIG_BLOCK, &fatal, &previous);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int error = errno;
+    if (fd >= 0 && slot >= 0)
+        temporarySlots[static_cast<std::size_t>(slot)].state.store(TSlotState::Created);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return fd;
 }
 
 void TTemporaryNames::Release(int slot) {
@@ -154,7 +168,7 @@ TAtomicOutput::TAtomicOutput(const fs::path& requested)
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         path_ = FolderOf(target_) / (".dotforge-" + std::to_string(entropy()) + ".tmp");
         slot_ = TemporaryNames().Reserve(path_);
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd_ = TemporaryNames().Create(path_, slot_);
         if (fd_ >= 0) break;
         const int error = errno;
         TemporaryNames().Release(slot_);
@@ -166,7 +180,6 @@ TAtomicOutput::TAtomicOutput(const fs::path& requested)
         path_.clear();
         CannotCreate(name_, std::strerror(errno));
     }
-    TemporaryNames().Created(slot_);
     if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
         const int error = errno;
         Abandon();
