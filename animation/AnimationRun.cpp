@@ -16,8 +16,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include <malloc.h>
-
 namespace dotforge::animation {
 namespace {
 
@@ -62,19 +60,6 @@ class TPipeline {
     std::map<int, TDoneFrame> done_;
     std::exception_ptr error_;
 };
-
-// glibc serves a freed block of many megabytes from its heap the next time, rather than from
-// the system, once one was freed; the 2 MB-aligned blocks of the engines and the rasteriser then
-// split the heap so that it grows with every frame (to some 800 MB for 200 frames of 1024 x 800).
-// A fixed threshold keeps big blocks going back to the system when freed. It holds for the rest
-// of the process, which only costs a few page faults per big block.
-void ReturnBigBlocksToTheSystem() {
-    static const bool once = [] {
-        mallopt(M_MMAP_THRESHOLD, static_cast<int>(kBigPage));
-        return true;
-    }();
-    (void)once;
-}
 
 std::uint32_t SeedOf(const TAnimationRun& run, int index) {
     // Unsigned arithmetic wraps, as the seed's range does.
@@ -193,7 +178,6 @@ void WriteFrames(TPipeline& pipeline, IDepthFrames& depth,
 bool RenderAnimation(IDepthFrames& depth, const TAnimationRun& run,
                      const std::vector<IFrameWriter*>& writers, const TFrameProgress& progress,
                      std::stop_token stop) {
-    ReturnBigBlocksToTheSystem();
     TPipeline pipeline(depth, run, stop);
     if (progress) progress(0, pipeline.Count());
     {

@@ -6,11 +6,11 @@
 namespace dotforge {
 
 // Blocks of a 2 MB page or more come from here: aligned, and marked for huge pages where the
-// system has them. Nothing when the memory cannot be had; the contents are as the system gives
-// them.
+// system has them, and given back to the system when freed. Nothing when the memory cannot be
+// had; the contents are as the system gives them. FreeBigBlock takes the size that was asked for.
 inline constexpr std::size_t kBigPage = std::size_t{2} << 20;
 void* AllocateBigBlock(std::size_t bytes) noexcept;
-void FreeBigBlock(void* memory) noexcept;
+void FreeBigBlock(void* memory, std::size_t bytes) noexcept;
 
 // For pixel memory, rasters and vertex lists of many megabytes: on 2 MB pages, so that touching
 // them the first time costs a few page faults instead of thousands (each fault is dear on a
@@ -43,7 +43,7 @@ struct TBigAllocator {
         if (count * sizeof(T) < kPage)
             ::operator delete(memory);
         else
-            FreeBigBlock(memory);
+            FreeBigBlock(memory, count * sizeof(T));
     }
 
     friend bool operator==(const TBigAllocator&, const TBigAllocator&) { return true; }
