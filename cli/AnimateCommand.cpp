@@ -6,7 +6,6 @@
 #include "CliErrors.h"
 #include "DepthSource.h"
 #include "EngineSetup.h"
-#include "FrameProgress.h"
 #include "InterruptStop.h"
 #include "PictureIo.h"
 #include "ProgressBar.h"
@@ -129,8 +128,8 @@ int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
         folder = FramesFolder(options.framesDir);
         writers.push_back(folder.get());
     }
-    std::optional<TFrameProgress> bar;
-    if (!options.quiet && TProgressBar::WantedOn(stderr)) bar.emplace(stderr);
+    std::optional<TCountBar> bar;
+    if (!options.quiet && TProgressBar::WantedOn(stderr)) bar.emplace(stderr, "frames");
     const bool done = RenderAnimation(
         *frames, run, writers,
         [&bar](int framesDone, int total) {

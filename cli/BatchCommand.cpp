@@ -46,9 +46,9 @@ std::string EachLinePrefixed(int lineNumber, const std::string& notes) {
 // What the workers report, one job at a time, to the one terminal they share.
 class TBatchReport {
   public:
-    TBatchReport(int total, bool quiet) {
-        if (!quiet && TProgressBar::WantedOn(stderr)) bar_.emplace(stderr, total, "jobs");
-        if (bar_) bar_->Show(0);
+    TBatchReport(int total, bool quiet) : total_(total) {
+        if (!quiet && TProgressBar::WantedOn(stderr)) bar_.emplace(stderr, "jobs");
+        if (bar_) bar_->Show(0, total_);
     }
 
     void Finished(int lineNumber, const std::string& notes, std::optional<std::string> failure) {
@@ -58,7 +58,7 @@ class TBatchReport {
         const std::string text = EachLinePrefixed(lineNumber, notes);
         if (bar_) {
             if (!text.empty()) bar_->Print(text.substr(0, text.size() - 1));
-            bar_->Show(done_);
+            bar_->Show(done_, total_);
         } else {
             std::cerr << text;
         }
@@ -74,6 +74,7 @@ class TBatchReport {
   private:
     std::mutex mutex_;
     std::optional<TCountBar> bar_;
+    int total_;
     int done_ = 0;
     std::vector<TFailure> failures_;
 };

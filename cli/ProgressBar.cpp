@@ -41,10 +41,11 @@ void TProgressBar::Finish() {
     shown_ = -1;
 }
 
-TCountBar::TCountBar(std::FILE* stream, int total, std::string unit)
-    : stream_(stream), total_(total), unit_(std::move(unit)) {}
+TCountBar::TCountBar(std::FILE* stream, std::string unit)
+    : stream_(stream), unit_(std::move(unit)) {}
 
-void TCountBar::Show(int done) {
+void TCountBar::Show(int done, int total) {
+    total_ = std::max(total, 0);
     done_ = std::clamp(done, 0, total_);
     Draw();
 }

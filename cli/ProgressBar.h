@@ -31,12 +31,13 @@ class TProgressBar {
 // spent and an estimate of the time left, from the mean time per thing so far.
 class TCountBar {
   public:
-    TCountBar(std::FILE* stream, int total, std::string unit);
+    TCountBar(std::FILE* stream, std::string unit);
     TCountBar(const TCountBar&) = delete;
     TCountBar& operator=(const TCountBar&) = delete;
     ~TCountBar() { Finish(); }
 
-    void Show(int done);
+    // total may grow as it becomes known (frames counted as they are read).
+    void Show(int done, int total);
     // Prints a line above the bar, which is drawn again below it.
     void Print(const std::string& line);
     void Finish();
@@ -45,7 +46,7 @@ class TCountBar {
     void Draw();
 
     std::FILE* stream_;
-    int total_;
+    int total_ = 0;
     std::string unit_;
     int done_ = 0;
     bool drawn_ = false;
