@@ -50,6 +50,24 @@ class TFlagSet {
     bool& flag_;
 };
 
+// The depth copy is kept for the next run, which then needs no fresh memory, unless it is as
+// large as a poster's: then it would make the result picture's peak a third larger.
+constexpr std::int64_t kMostDepthPixelsKept = std::int64_t{1} << 22;
+
+class TLargeBufferRelease {
+  public:
+    explicit TLargeBufferRelease(TFastDIBVesk& buffer) : buffer_(buffer) {}
+    ~TLargeBufferRelease() {
+        if (std::int64_t{buffer_.Width()} * buffer_.Height() > kMostDepthPixelsKept)
+            buffer_.SetSize(0, 0);
+    }
+    TLargeBufferRelease(const TLargeBufferRelease&) = delete;
+    TLargeBufferRelease& operator=(const TLargeBufferRelease&) = delete;
+
+  private:
+    TFastDIBVesk& buffer_;
+};
+
 } // namespace
 
 bool TStereogram::Generate(std::stop_token stop) {
@@ -68,6 +86,7 @@ bool TStereogram::Generate(std::stop_token stop) {
     }
     UpdateGeometry(TGeometryFailure::Raise);
     const TFlagSet running(running_);
+    const TLargeBufferRelease releaseDepth(depthBuffer_);
     TRunContext run(settings_, geometry_, resultBuffer_, depthBuffer_);
     CheckTexturedGeometry(run);
     // The result buffer changes from here on, whatever happens next.
