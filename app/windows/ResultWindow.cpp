@@ -81,7 +81,8 @@ void TForm2::SetAnimation(std::vector<TPicture> frames, double fps, std::int32_t
     frameShown_ = 0;
     if (frames_.empty()) return;
     ShowPicture(frames_.front(), dpi);
-    PlayTimer->start(std::max(1, static_cast<int>(std::lround(1000 / fps))));
+    PlayTimer->setInterval(std::max(1, static_cast<int>(std::lround(1000 / fps))));
+    if (isVisible()) PlayTimer->start();
 }
 
 void TForm2::ShowPicture(const TPicture& picture, std::int32_t dpi) {
@@ -309,9 +310,16 @@ void TForm2::SaveWithDialog(const QString& defaultExt, const QString& filter,
 
 void TForm2::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (Playing() && !PlayTimer->isActive()) PlayTimer->start();
     if (shownBefore_) return;
     shownBefore_ = true;
     CenterOnScreen(*this);
+}
+
+// A hidden window's animation waits where it was.
+void TForm2::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    PlayTimer->stop();
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {

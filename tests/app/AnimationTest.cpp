@@ -208,6 +208,10 @@ void AnimationTest::animationWrittenThenPlayed() {
     QCOMPARE(result_->PlayTimer->interval(), 50);
     const TBitmap* shownFirst = result_->Image1->Picture().Bitmap();
     QTRY_VERIFY_WITH_TIMEOUT(result_->Image1->Picture().Bitmap() != shownFirst, 2000);
+    result_->hide();
+    QVERIFY(!result_->PlayTimer->isActive());
+    result_->show();
+    QVERIFY(result_->PlayTimer->isActive());
 
     QSignalSpy runFinished(form_, &TForm1::RunFinished);
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
