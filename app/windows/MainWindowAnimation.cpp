@@ -6,6 +6,7 @@
 #include "kit/FilePath.h"
 #include "kit/Gauge.h"
 #include "windows/AnimationMaking.h"
+#include "windows/GenerationRun.h"
 #include "windows/MainWindow.h"
 #include "windows/ResultWindow.h"
 
@@ -34,7 +35,9 @@ void TForm1::Animation1Click() {
     SaveDialog1->SetDefaultExt(QStringLiteral("webp"));
     SaveDialog1->SetFilter(kAnimationFilter);
     if (!SaveDialog1->Execute(this)) return;
-    // The dialog may have run long enough for something else to take the settings.
+    // A preview run gives way, as it does to Generar. The dialogs may have run long enough for
+    // something else to take the settings.
+    if (previewRun_ && Running()) Generation->Stop();
     if (Running() || Animating() || (DepthMaking && DepthMaking->Running()) || closing_) return;
 
     TAnimationJob job;

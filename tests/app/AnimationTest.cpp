@@ -29,14 +29,6 @@
 using namespace dotforge;
 using namespace dotforge::testing;
 
-namespace {
-
-QString Sample(const char* name) {
-    return QStringLiteral(DOTFORGE_SAMPLES_DIR "/") + QString::fromLatin1(name);
-}
-
-} // namespace
-
 class AnimationTest : public QObject {
     Q_OBJECT
 
@@ -48,6 +40,7 @@ class AnimationTest : public QObject {
     void animationWrittenThenPlayed_data();
     void animationWrittenThenPlayed();
     void nameWithoutAnAnimationExtension();
+    void aPreviewRunGivesWay();
     void closingDuringAnAnimationLeavesNoFile();
 
   private:
@@ -232,6 +225,27 @@ void AnimationTest::nameWithoutAnAnimationExtension() {
              qPrintable(shown_.Errors->Messages[0]));
     QVERIFY(QDir(folder.path()).isEmpty());
     QVERIFY(form_->Button1->isEnabled());
+}
+
+void AnimationTest::aPreviewRunGivesWay() {
+    LoadModel("pawn.stl");
+    form_->LargeSize1->trigger();
+    TypeAndLeave(form_->Edit6, QStringLiteral("3000"));
+    TypeAndLeave(form_->Edit7, QStringLiteral("2000"));
+    form_->LivePreview1->trigger();
+    form_->PreviewTimer->stop();
+    form_->PreviewDue();
+    QVERIFY(form_->Running());
+    TypeAndLeave(form_->Edit6, QStringLiteral("160"));
+    TypeAndLeave(form_->Edit7, QStringLiteral("120"));
+    QTemporaryDir folder;
+    AnswerDialogs(2, 90, 10, folder.filePath(QStringLiteral("turn.gif")));
+    QSignalSpy finished(form_, &TForm1::AnimationFinished);
+    form_->Animation1->trigger();
+    QVERIFY(!form_->Running());
+    QVERIFY(form_->Animating());
+    QVERIFY(finished.wait(kRunTimeoutMs));
+    QCOMPARE(GifFrameCount(folder.filePath(QStringLiteral("turn.gif")).toStdString()), 2);
 }
 
 // The window goes on while the frames render, and closing it stops them at once, leaving

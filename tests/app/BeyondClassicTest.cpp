@@ -42,10 +42,6 @@ using namespace dotforge::testing;
 
 namespace {
 
-QString Sample(const char* name) {
-    return QStringLiteral(DOTFORGE_SAMPLES_DIR "/") + QString::fromLatin1(name);
-}
-
 void WriteFile(const QString& path, const QByteArray& contents) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
