@@ -251,11 +251,13 @@ void AnimationTest::aPreviewRunGivesWay() {
 // The window goes on while the frames render, and closing it stops them at once, leaving
 // neither the animation nor its temporary file.
 void AnimationTest::closingDuringAnAnimationLeavesNoFile() {
-    LoadModel("trefoil.obj");
-    TypeAndLeave(form_->Edit6, QStringLiteral("320"));
-    TypeAndLeave(form_->Edit7, QStringLiteral("240"));
+    // Many small frames: the first pass over them is short, the rendering long enough to close
+    // the window in the middle of it.
+    LoadModel("pawn.stl");
+    TypeAndLeave(form_->Edit6, QStringLiteral("96"));
+    TypeAndLeave(form_->Edit7, QStringLiteral("72"));
     QTemporaryDir folder;
-    AnswerDialogs(300, 360, 10, folder.filePath(QStringLiteral("long.mp4")));
+    AnswerDialogs(2000, 360, 10, folder.filePath(QStringLiteral("long.mp4")));
     QSignalSpy finished(form_, &TForm1::AnimationFinished);
     form_->Animation1->trigger();
     QVERIFY(form_->Animating());
