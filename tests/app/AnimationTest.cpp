@@ -47,6 +47,8 @@ class AnimationTest : public QObject {
     bool WaitForDepth();
     void LoadModel(const char* name);
     void LoadText(const QString& text);
+    // Into the width and height fields, as a user types them.
+    void TypeSize(const QString& width, const QString& height);
     // Answers the animation dialog with these values and the save dialog with this file.
     void AnswerDialogs(int frames, double turn, double fps, const QString& file);
 
@@ -94,6 +96,11 @@ void AnimationTest::LoadText(const QString& text) {
     };
     form_->Text3D1->trigger();
     QVERIFY(WaitForDepth());
+}
+
+void AnimationTest::TypeSize(const QString& width, const QString& height) {
+    TypeAndLeave(form_->Edit6, width);
+    TypeAndLeave(form_->Edit7, height);
 }
 
 void AnimationTest::AnswerDialogs(int frames, double turn, double fps, const QString& file) {
@@ -162,8 +169,7 @@ void AnimationTest::animationWrittenThenPlayed() {
         LoadModel(source.toLatin1().constData());
     else
         LoadText(source);
-    TypeAndLeave(form_->Edit6, QStringLiteral("160"));
-    TypeAndLeave(form_->Edit7, QStringLiteral("120"));
+    TypeSize(QStringLiteral("160"), QStringLiteral("120"));
     if (guides) form_->Guides1->trigger();
     QTemporaryDir folder;
     const QString file = folder.filePath(name);
@@ -230,14 +236,12 @@ void AnimationTest::nameWithoutAnAnimationExtension() {
 void AnimationTest::aPreviewRunGivesWay() {
     LoadModel("pawn.stl");
     form_->LargeSize1->trigger();
-    TypeAndLeave(form_->Edit6, QStringLiteral("3000"));
-    TypeAndLeave(form_->Edit7, QStringLiteral("2000"));
+    TypeSize(QStringLiteral("3000"), QStringLiteral("2000"));
     form_->LivePreview1->trigger();
     form_->PreviewTimer->stop();
     form_->PreviewDue();
     QVERIFY(form_->Running());
-    TypeAndLeave(form_->Edit6, QStringLiteral("160"));
-    TypeAndLeave(form_->Edit7, QStringLiteral("120"));
+    TypeSize(QStringLiteral("160"), QStringLiteral("120"));
     QTemporaryDir folder;
     AnswerDialogs(2, 90, 10, folder.filePath(QStringLiteral("turn.gif")));
     QSignalSpy finished(form_, &TForm1::AnimationFinished);
@@ -254,8 +258,7 @@ void AnimationTest::closingDuringAnAnimationLeavesNoFile() {
     // Many small frames: the first pass over them is short, the rendering long enough to close
     // the window in the middle of it.
     LoadModel("pawn.stl");
-    TypeAndLeave(form_->Edit6, QStringLiteral("96"));
-    TypeAndLeave(form_->Edit7, QStringLiteral("72"));
+    TypeSize(QStringLiteral("96"), QStringLiteral("72"));
     QTemporaryDir folder;
     AnswerDialogs(2000, 360, 10, folder.filePath(QStringLiteral("long.mp4")));
     QSignalSpy finished(form_, &TForm1::AnimationFinished);
