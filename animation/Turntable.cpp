@@ -11,6 +11,9 @@
 namespace dotforge::animation {
 namespace {
 
+constexpr int kReliefShrink = 2;
+constexpr double kReliefDepth = 0.1;
+
 class TTurntableFrames : public IDepthFrames {
   public:
     TTurntableFrames(std::shared_ptr<const scene::TModel> model, int width, int height,
@@ -98,6 +101,14 @@ std::unique_ptr<IDepthFrames> TurntableFrames(std::shared_ptr<const scene::TMode
                                               std::stop_token stop) {
     return std::make_unique<TTurntableFrames>(std::move(model), width, height, view, style,
                                               turntable, stop);
+}
+
+scene::TModel TextTurntableModel(const std::string& text, int width, int height,
+                                 const scene::TTextStyle& style) {
+    const TBitmap relief = scene::TextDepthPicture(text, std::max(1, width / kReliefShrink),
+                                                   std::max(1, height / kReliefShrink), style)
+                               .picture;
+    return scene::ReliefModel(relief, kReliefDepth * std::max(relief.Width(), relief.Height()));
 }
 
 } // namespace dotforge::animation

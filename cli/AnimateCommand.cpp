@@ -11,7 +11,6 @@
 #include "ProgressBar.h"
 #include "animation/AnimationRun.h"
 #include "engine/Random.h"
-#include "scene/TextDepth.h"
 
 #include <algorithm>
 #include <iostream>
@@ -24,20 +23,6 @@ namespace {
 
 using namespace dotforge::animation;
 
-// The text is drawn at half the frame's size: its blocks, one a pixel, would otherwise make
-// millions of triangles for no visible gain once supersampled.
-constexpr int kReliefShrink = 2;
-// How far the tallest letters stand out, as a share of the relief's larger side.
-constexpr double kReliefDepth = 0.1;
-
-scene::TModel TextModel(const TSceneOptions& scene, int width, int height) {
-    const TBitmap relief =
-        scene::TextDepthPicture(scene.text, std::max(1, width / kReliefShrink),
-                                std::max(1, height / kReliefShrink), scene.textStyle)
-            .picture;
-    return scene::ReliefModel(relief, kReliefDepth * std::max(relief.Width(), relief.Height()));
-}
-
 int ThreadsFor(const TAnimateOptions& options) {
     return options.threads > 0
                ? options.threads
@@ -49,7 +34,7 @@ std::unique_ptr<IDepthFrames> Turntable(const TAnimateOptions& options,
     const TDepthFrame frame = DepthFrameFor(settings);
     const TSceneOptions& scene = options.scene;
     auto model = std::make_shared<const scene::TModel>(
-        scene.textGiven ? TextModel(scene, frame.width, frame.height)
+        scene.textGiven ? TextTurntableModel(scene.text, frame.width, frame.height, scene.textStyle)
                         : LoadSceneModel(scene.model));
     return TurntableFrames(std::move(model), frame.width, frame.height, scene.view, scene.style,
                            {options.frames.value_or(kDefaultTurntableFrames),

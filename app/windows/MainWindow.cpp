@@ -11,6 +11,7 @@
 #include "kit/Links.h"
 #include "kit/RadioGroup.h"
 #include "kit/WindowGeometry.h"
+#include "windows/AnimationMaking.h"
 #include "windows/GenerationRun.h"
 #include "windows/PictureWork.h"
 #include "windows/SamplesFolder.h"
@@ -95,7 +96,10 @@ TForm1::TForm1(TSystemParameters& systemParameters, QWidget* parent)
 }
 
 TForm1::~TForm1() {
-    // The run's thread ends first, and what it had still to report is dropped with it.
+    // The run's thread ends first, and what it had still to report is dropped with it; an
+    // animation leaves no file behind.
+    delete AnimationMaking;
+    AnimationMaking = nullptr;
     delete Generation;
     Generation = nullptr;
     delete DepthMaking;
@@ -191,6 +195,11 @@ void TForm1::CreateSettingsControls() {
     Generation->setObjectName(QStringLiteral("Generation"));
     DepthMaking = new TPictureWork(this);
     DepthMaking->setObjectName(QStringLiteral("DepthMaking"));
+    AnimationMaking = new TAnimationMaking(this);
+    AnimationMaking->setObjectName(QStringLiteral("AnimationMaking"));
+    SaveDialog1 = new TSaveDialog(this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    SaveDialog1->SetFolderMemoryKey(QStringLiteral("SaveFolder"));
 
     // A file dropped anywhere but on the texture box loads into the depth box, the fields too:
     // a path typed into a number field by a drop would only be read as a bad number.
@@ -268,6 +277,14 @@ void TForm1::WireHandlers() {
                 RunHandler([&, this] { DepthEnded(result, error); });
                 emit DepthMade();
             });
+    // Each frame is a step of its own: the gauge follows them one by one.
+    connect(AnimationMaking, &TPictureWork::ProgressChanged, this,
+            [this](int percent) { Gauge1->SetProgress(percent); });
+    connect(AnimationMaking, &TPictureWork::Finished, this,
+            [this](const std::optional<TPicture>& result, const std::exception_ptr& error) {
+                RunHandler([&, this] { AnimationEnded(result, error); });
+                emit AnimationFinished();
+            });
 }
 
 // The engine's stored settings, in the order they are applied: the kind comes before the
@@ -298,6 +315,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
         Generation->Stop();
         lockedDuringRun_.reset();
         emit RunFinished();
+    }
+    // Nor does an animation: its frames stop, and its file is not left half-written.
+    if (Animating()) {
+        AnimationMaking->Stop();
+        lockedDuringRun_.reset();
+        emit AnimationFinished();
     }
     RunHandler([this] { FormClose(); });
     emit Closed();

@@ -33,11 +33,12 @@ bool TForm1::RunDialog(QDialog& dialog) {
 }
 
 void TForm1::MakeDepth(std::function<TPicture()> make, std::shared_ptr<const scene::TModel> model,
-                       const scene::TModelView& view) {
+                       const scene::TModelView& view, std::optional<TTextRequest> text) {
     // Nothing reaches the depth box while a run started with Generar holds it.
     if (DepthMaking->Running() || lockedDuringRun_ || closing_) return;
     pendingModel_ = std::move(model);
     pendingView_ = view;
+    pendingText_ = std::move(text);
     // The boxes and Generar wait for the picture; every other control stays in use.
     lockedDuringDepth_ = std::make_unique<TControlsLock>(
         *this, std::initializer_list<QWidget*>{Image2, Image3, Button1});
@@ -50,10 +51,12 @@ void TForm1::MakeDepth(std::function<TPicture()> make, std::shared_ptr<const sce
 void TForm1::DepthEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error) {
     lockedDuringDepth_.reset();
     const std::shared_ptr<const scene::TModel> model = std::exchange(pendingModel_, nullptr);
+    std::optional<TTextRequest> text = std::exchange(pendingText_, std::nullopt);
     if (closing_) return;
     if (Result && !Error) {
         model_ = model;
         modelView_ = pendingView_;
+        depthText_ = std::move(text);
     }
     UpdateMenuItems();
     if (Error) std::rethrow_exception(Error);
@@ -100,7 +103,7 @@ void TForm1::Text3D1Click() {
         [text = lastText_, width, height] {
             return TPicture(scene::TextDepthPicture(text.text, width, height, text.style).picture);
         },
-        nullptr, scene::TModelView{});
+        nullptr, scene::TModelView{}, lastText_);
 }
 
 TImage* TForm1::DropTarget(const QPoint& position) const {

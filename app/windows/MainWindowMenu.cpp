@@ -54,6 +54,8 @@ void TForm1::CreateContextMenu() {
     Text3D1 = AddMenuItem("Text3D1", QStringLiteral("Texto 3D..."), &TForm1::Text3D1Click);
     TurnModel1 =
         AddMenuItem("TurnModel1", QStringLiteral("Girar modelo..."), &TForm1::TurnModel1Click);
+    Animation1 =
+        AddMenuItem("Animation1", QStringLiteral("Animación..."), &TForm1::Animation1Click);
     PopupMenu1->addSeparator();
     Guides1 = AddMenuItem("Guides1", QStringLiteral("Guías de convergencia"), &TForm1::Guides1Click,
                           true);
@@ -73,13 +75,15 @@ void TForm1::CreateContextMenu() {
     UpdateMenuItems();
 }
 
-// A run started with Generar holds the settings as the controls do; a depth picture being made
-// holds the depth box. "Girar modelo..." needs a model.
+// A run started with Generar, or an animation, holds the settings as the controls do; a depth
+// picture being made holds the depth box. "Girar modelo..." needs a model, "Animación..." a model
+// or a text.
 void TForm1::UpdateMenuItems() {
     const bool settingsFree = lockedDuringRun_ == nullptr;
     const bool depthFree = settingsFree && !(DepthMaking && DepthMaking->Running());
     Text3D1->setEnabled(depthFree);
     TurnModel1->setEnabled(depthFree && model_ != nullptr);
+    Animation1->setEnabled(depthFree && (model_ != nullptr || depthText_.has_value()));
     for (QAction* setting : {Guides1, CrossEyed1, LargeSize1})
         setting->setEnabled(settingsFree);
 }

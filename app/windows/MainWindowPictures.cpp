@@ -85,9 +85,10 @@ void TForm1::OpenFile(TImage& Image, const std::optional<QString>& FileName) {
         } else {
             const TBitmap* before = Image.Picture().Bitmap();
             LoadImage(Image, *FileName);
-            // A picture in place of the model's: there is no model to turn any more.
+            // A picture in place of the model's or text's: there is none to turn any more.
             if (depth && Image.Picture().Bitmap() != before) {
                 model_.reset();
+                depthText_.reset();
                 UpdateMenuItems();
             }
         }
@@ -109,19 +110,23 @@ void TForm1::Button1Click() {
     // Only reachable from code while a run is in progress, since the button is disabled then; a
     // second run would only take the gauge from the first. Once the window has closed, a run, or
     // its complaint about missing pictures, would come after the window is gone.
-    if (Running() || closing_) return;
+    if (Running() || Animating() || closing_) return;
     Gauge1->SetProgress(0);
-    // No setting or picture changes under the run, although it works on a copy: what the result
-    // window shows must be what the controls show.
-    lockedDuringRun_ = std::make_unique<TControlsLock>(
-        *this, std::initializer_list<QWidget*>{RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4,
-                                               TrackBar1, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6,
-                                               Edit7, Image2, Image3, Button1});
+    lockedDuringRun_ = LockSettings();
     // Taken once the lock has moved the focus, so that the field being left has been read.
     UpdateMenuItems();
     previewRun_ = false;
     runSettings_ = Stereogram1.Settings();
     Generation->Start(runSettings_);
+}
+
+// No setting or picture changes under a run, although it works on a copy: what the result
+// window shows must be what the controls show.
+std::unique_ptr<TControlsLock> TForm1::LockSettings() {
+    return std::make_unique<TControlsLock>(
+        *this, std::initializer_list<QWidget*>{RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4,
+                                               TrackBar1, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6,
+                                               Edit7, Image2, Image3, Button1});
 }
 
 // The gauge moves in steps of more than 3 percent, which is all the eye needs and spares the

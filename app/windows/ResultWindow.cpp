@@ -15,6 +15,10 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace dotforge {
 
@@ -56,6 +60,9 @@ TForm2::TForm2(const TStereogram& stereogram, QWidget* parent)
     SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
     SaveDialog1->SetFolderMemoryKey(QStringLiteral("SaveFolder"));
+    PlayTimer = new QTimer(this);
+    PlayTimer->setObjectName(QStringLiteral("PlayTimer"));
+    connect(PlayTimer, &QTimer::timeout, this, [this] { ShowNextFrame(); });
     CreateMenu();
     SetOuterSize(kInitialOuterSize.width(), kInitialOuterSize.height());
 }
@@ -63,9 +70,31 @@ TForm2::TForm2(const TStereogram& stereogram, QWidget* parent)
 TForm2::~TForm2() = default;
 
 void TForm2::SetResult(const TPicture& picture, std::int32_t dpi) {
+    PlayTimer->stop();
+    frames_.clear();
+    ShowPicture(picture, dpi);
+}
+
+void TForm2::SetAnimation(std::vector<TPicture> frames, double fps, std::int32_t dpi) {
+    PlayTimer->stop();
+    frames_ = std::move(frames);
+    frameShown_ = 0;
+    if (frames_.empty()) return;
+    ShowPicture(frames_.front(), dpi);
+    PlayTimer->setInterval(std::max(1, static_cast<int>(std::lround(1000 / fps))));
+    if (isVisible()) PlayTimer->start();
+}
+
+void TForm2::ShowPicture(const TPicture& picture, std::int32_t dpi) {
     Image1->SetPicture(picture);
     resultDpi_ = dpi;
     if (realSize_) PlaceImage();
+}
+
+void TForm2::ShowNextFrame() {
+    if (frames_.empty()) return;
+    frameShown_ = (frameShown_ + 1) % frames_.size();
+    Image1->SetPicture(frames_[frameShown_]);
 }
 
 QAction* TForm2::AddItem(QMenu* menu, const char* name, const QString& caption,
@@ -281,9 +310,16 @@ void TForm2::SaveWithDialog(const QString& defaultExt, const QString& filter,
 
 void TForm2::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (Playing() && !PlayTimer->isActive()) PlayTimer->start();
     if (shownBefore_) return;
     shownBefore_ = true;
     CenterOnScreen(*this);
+}
+
+// A hidden window's animation waits where it was.
+void TForm2::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    PlayTimer->stop();
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,8 @@
 #include "windows/SceneDialogs.h"
 
+#include "animation/DepthFrames.h"
+#include "animation/FrameWriters.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -9,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace dotforge {
 
@@ -36,6 +40,9 @@ QDoubleSpinBox* AngleBox(QDialog& dialog, const char* name, double degrees) {
     box->setValue(degrees);
     return box;
 }
+
+// Several turns over one animation are allowed: a short spin repeated.
+constexpr double kMaxTurn = 3600;
 
 } // namespace
 
@@ -129,6 +136,37 @@ scene::TModelView TTurnDialog::View() const {
     view.pitch = PitchBox->value();
     view.roll = RollBox->value();
     return view;
+}
+
+TAnimationDialog::TAnimationDialog(const TAnimationRequest& last, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("AnimationDialog"));
+    setWindowTitle(QStringLiteral("Animación"));
+    auto* form = new QFormLayout(this);
+    FramesBox = new QSpinBox(this);
+    FramesBox->setObjectName(QStringLiteral("FramesBox"));
+    FramesBox->setRange(1, animation::kMaxFrames);
+    FramesBox->setValue(last.frames);
+    TurnBox = new QDoubleSpinBox(this);
+    TurnBox->setObjectName(QStringLiteral("TurnBox"));
+    TurnBox->setRange(-kMaxTurn, kMaxTurn);
+    TurnBox->setDecimals(1);
+    TurnBox->setSingleStep(15);
+    TurnBox->setSuffix(QStringLiteral(" °"));
+    TurnBox->setValue(last.turn);
+    FpsBox = new QDoubleSpinBox(this);
+    FpsBox->setObjectName(QStringLiteral("FpsBox"));
+    FpsBox->setRange(animation::kMinFps, animation::kMaxFps);
+    FpsBox->setDecimals(2);
+    FpsBox->setValue(last.fps);
+    form->addRow(QStringLiteral("Cuadros:"), FramesBox);
+    form->addRow(QStringLiteral("Giro:"), TurnBox);
+    form->addRow(QStringLiteral("Cuadros por segundo:"), FpsBox);
+    AddButtons(*this, *form);
+}
+
+TAnimationRequest TAnimationDialog::Request() const {
+    return {FramesBox->value(), TurnBox->value(), FpsBox->value()};
 }
 
 } // namespace dotforge

@@ -78,6 +78,13 @@ struct TShownDesktop {
     }
 };
 
+#ifdef DOTFORGE_SAMPLES_DIR
+// A file among the bundled samples.
+inline QString Sample(const char* name) {
+    return QStringLiteral(DOTFORGE_SAMPLES_DIR "/") + QString::fromLatin1(name);
+}
+#endif
+
 // A 24-bit picture in which no two neighbouring pixels are alike.
 inline TPicture PatternPicture(int width, int height) {
     TBitmap bitmap(width, height, TPixelFormat::pf24bit);

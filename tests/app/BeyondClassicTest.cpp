@@ -42,10 +42,6 @@ using namespace dotforge::testing;
 
 namespace {
 
-QString Sample(const char* name) {
-    return QStringLiteral(DOTFORGE_SAMPLES_DIR "/") + QString::fromLatin1(name);
-}
-
 void WriteFile(const QString& path, const QByteArray& contents) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -278,9 +274,10 @@ void BeyondClassicTest::textBecomesTheDepthPicture() {
 }
 
 void BeyondClassicTest::contextMenu() {
-    QCOMPARE(Captions(form_->PopupMenu1),
-             (QStringList{"Texto 3D...", "Girar modelo...", "-", "Guías de convergencia",
-                          "Vista cruzada", "Tamaño grande", "-", "Vista previa automática"}));
+    QCOMPARE(
+        Captions(form_->PopupMenu1),
+        (QStringList{"Texto 3D...", "Girar modelo...", "Animación...", "-", "Guías de convergencia",
+                     "Vista cruzada", "Tamaño grande", "-", "Vista previa automática"}));
     for (QAction* item :
          {form_->Guides1, form_->CrossEyed1, form_->LargeSize1, form_->LivePreview1}) {
         QVERIFY(item->isCheckable());

@@ -16,14 +16,6 @@
 using namespace dotforge;
 using namespace dotforge::testing;
 
-namespace {
-
-QString Sample(const char* name) {
-    return QStringLiteral(DOTFORGE_SAMPLES_DIR "/") + QString::fromLatin1(name);
-}
-
-} // namespace
-
 class LivePreviewTest : public QObject {
     Q_OBJECT
 

@@ -32,10 +32,6 @@ using namespace dotforge::testing;
 
 namespace {
 
-QString Sample(const char* name) {
-    return QStringLiteral(DOTFORGE_SAMPLES_DIR "/") + QString::fromLatin1(name);
-}
-
 // The dialog "chooses" the file; an empty name cancels it.
 void ChooseInDialog(TOpenPictureDialog* dialog, const QString& fileName) {
     dialog->SetRunner([fileName](TFileDialog& run) {

@@ -12,6 +12,9 @@
 namespace dotforge::animation {
 
 struct TAnimationRun {
+    // What every frame's engine holds before setUp: the defaults of a new engine, or settings
+    // kept as a whole (a window's), which setUp then only gives the frame's depth picture.
+    TStereogramSettings settings;
     // The frame's depth picture and everything else but the seed into a fresh engine: the
     // settings, the texture, the fitting. Called on the render threads.
     std::function<void(TStereogram&, const TPicture& depth)> setUp;

@@ -3,6 +3,7 @@
 #include "pixelbuffer/Picture.h"
 #include "scene/Mesh.h"
 #include "scene/ModelDepth.h"
+#include "scene/TextDepth.h"
 
 #include <filesystem>
 #include <functional>
@@ -59,5 +60,12 @@ std::unique_ptr<IDepthFrames> TurntableFrames(std::shared_ptr<const scene::TMode
                                               int height, scene::TModelView view,
                                               scene::TDepthStyle style, TTurntable turntable,
                                               std::stop_token stop = {});
+
+// A text as a solid that can turn, for frames of width x height: its relief drawn at half that
+// size (its blocks, one a pixel, would otherwise make millions of triangles for no visible gain
+// once supersampled), the tallest letters standing out a tenth of the relief's larger side.
+// Throws as TextDepthPicture does.
+scene::TModel TextTurntableModel(const std::string& text, int width, int height,
+                                 const scene::TTextStyle& style);
 
 } // namespace dotforge::animation

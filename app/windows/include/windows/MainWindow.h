@@ -21,6 +21,7 @@ class QTimer;
 
 namespace dotforge {
 
+class TAnimationMaking;
 class TControlsLock;
 class TCoolForm;
 class TEdit;
@@ -32,6 +33,7 @@ class TLabel;
 class TOpenPictureDialog;
 class TPictureWork;
 class TRadioGroup;
+class TSaveDialog;
 class TTrackBar;
 
 // The main window: the skinned settings panel that owns the engine's settings and starts runs of
@@ -75,6 +77,7 @@ class TForm1 : public QWidget {
     void CrossEyed1Click();
     void LargeSize1Click();
     void LivePreview1Click();
+    void Animation1Click();
     // As if the file had been chosen in the dialog of the box (Image2 or Image3).
     void DropFile(TImage& Image, const QString& FileName);
     // The live preview's quiet period is over: a run of the current settings starts, in place of
@@ -134,10 +137,13 @@ class TForm1 : public QWidget {
     QAction* CrossEyed1 = nullptr;   // "Vista cruzada": checkable
     QAction* LargeSize1 = nullptr;   // "Tamaño grande": checkable, the large size limit
     QAction* LivePreview1 = nullptr; // "Vista previa automática": checkable
+    QAction* Animation1 = nullptr;   // "Animación...": enabled while a model or text is the depth
+    // Picks the file "Animación..." writes.
+    TSaveDialog* SaveDialog1 = nullptr;
     // Waits for the settings to stay still before a preview run.
     QTimer* PreviewTimer = nullptr;
-    // Stands in for the modal text and turn dialogs (tests): gets the dialog with its values,
-    // may change them, and returns true for OK.
+    // Stands in for the modal text, turn and animation dialogs (tests): gets the dialog with its
+    // values, may change them, and returns true for OK.
     std::function<bool(QDialog& dialog)> DialogRunner;
 
     // The settings the controls read and write; runs are made from a copy, so this engine
@@ -148,6 +154,8 @@ class TForm1 : public QWidget {
     TGenerationRun* Generation = nullptr;
     // Makes the depth picture of a model or a text off the window's thread.
     TPictureWork* DepthMaking = nullptr;
+    // Renders "Animación..." off the window's thread.
+    TAnimationMaking* AnimationMaking = nullptr;
 
     // The result window, created after this one at start-up.
     TForm2* Form2 = nullptr;
@@ -156,6 +164,8 @@ class TForm1 : public QWidget {
     bool Closing() const { return closing_; }
     // From Generar until the window takes the end of the run; RunFinished follows.
     bool Running() const;
+    // From "Animación..." until the window takes the animation's end; AnimationFinished follows.
+    bool Animating() const;
     // The model last loaded into the depth box, and how it is turned; empty before a model.
     const std::shared_ptr<const scene::TModel>& Model() const { return model_; }
     const scene::TModelView& ModelView() const { return modelView_; }
@@ -169,6 +179,8 @@ class TForm1 : public QWidget {
     void PreviewStarted();
     // The depth picture of a model or a text has been made and shown, or its error reported.
     void DepthMade();
+    // An animation has ended, however it ended, and the controls are back.
+    void AnimationFinished();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -200,12 +212,16 @@ class TForm1 : public QWidget {
     // and shows the settings; a model goes to the depth box through MakeDepth.
     void OpenFile(TImage& Image, const std::optional<QString>& FileName);
     // Makes a depth picture off the window's thread; the box and the engine take it when done,
-    // and the model it was made of, if any, becomes the one "Girar modelo..." turns.
+    // and the model it was made of, if any, becomes the one "Girar modelo..." turns; the model
+    // or the text it was made of is the one "Animación..." turns.
     void MakeDepth(std::function<TPicture()> make, std::shared_ptr<const scene::TModel> model,
-                   const scene::TModelView& view);
+                   const scene::TModelView& view, std::optional<TTextRequest> text = std::nullopt);
     // The dialog's modal run, or DialogRunner's stand-in; true for OK.
     bool RunDialog(QDialog& dialog);
     void DepthEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
+    void AnimationEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
+    // Holds every setting and picture as they are, for a run or an animation of them.
+    std::unique_ptr<TControlsLock> LockSettings();
     void StartModel(const QString& FileName);
     void StartModelView();
     // The box a drop at this point goes to; nothing while the boxes are locked.
@@ -219,7 +235,7 @@ class TForm1 : public QWidget {
 
     TSystemParameters& systemParameters_;
     bool closing_ = false;
-    // Holds the controls disabled while a run is in progress.
+    // Holds the controls disabled while a run or an animation is in progress.
     std::unique_ptr<TControlsLock> lockedDuringRun_;
     // Holds the boxes and Generar disabled while a depth picture is being made.
     std::unique_ptr<TControlsLock> lockedDuringDepth_;
@@ -237,6 +253,10 @@ class TForm1 : public QWidget {
     std::shared_ptr<const scene::TModel> pendingModel_;
     scene::TModelView pendingView_;
     TTextRequest lastText_;
+    // The text the depth box shows, when it shows one; and the one being made into it.
+    std::optional<TTextRequest> depthText_;
+    std::optional<TTextRequest> pendingText_;
+    TAnimationRequest lastAnimation_;
 };
 
 } // namespace dotforge

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
 class QScrollArea;
+class QTimer;
 
 namespace dotforge {
 
@@ -36,6 +38,10 @@ class TForm2 : public QWidget {
     // was made at as the file's physical size, so that the file prints at the inches the run
     // worked in. Before the first result, saves state none.
     void SetResult(const TPicture& picture, std::int32_t dpi);
+    // Plays the frames in Image1 over and over, fps a second, each shown and saved as SetResult
+    // shows a picture; the next SetResult or SetAnimation ends the play.
+    void SetAnimation(std::vector<TPicture> frames, double fps, std::int32_t dpi);
+    bool Playing() const { return !frames_.empty(); }
 
     // The window's outer size, frame and caption bar included.
     QSize OuterSize() const;
@@ -79,9 +85,11 @@ class TForm2 : public QWidget {
     QAction* RealSize1 = nullptr;        // checked: 1:1 pixels with scroll bars ("Tamaño real")
     QAction* FullScreenSwitch = nullptr; // F11, not in the menu: full screen and back
     QScrollArea* RealSizeView = nullptr; // holds Image1 while the view is at real size
+    QTimer* PlayTimer = nullptr;         // steps through an animation's frames
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -89,6 +97,8 @@ class TForm2 : public QWidget {
 
   private:
     void CreateMenu();
+    void ShowPicture(const TPicture& picture, std::int32_t dpi);
+    void ShowNextFrame();
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                      void (TForm2::*handler)());
     void SaveAsJpeg(int quality);
@@ -106,6 +116,8 @@ class TForm2 : public QWidget {
     // Not the engine's current DPI: the settings may have changed since the run.
     std::optional<std::int32_t> resultDpi_;
     bool shownBefore_ = false;
+    std::vector<TPicture> frames_;
+    std::size_t frameShown_ = 0;
     bool realSize_ = false;
     // The frame and caption bar the window system last gave the window when it had them; the
     // window is resized while hidden or borderless too, when they cannot be measured.

@@ -12,6 +12,7 @@ class QDoubleSpinBox;
 class QFontComboBox;
 class QPlainTextEdit;
 class QRadioButton;
+class QSpinBox;
 
 namespace dotforge {
 
@@ -54,6 +55,28 @@ class TTurnDialog : public QDialog {
 
   private:
     scene::TModelView view_;
+};
+
+// What "Animación..." asks for: how many frames, how far the model or text turns over them, and
+// how fast they play.
+struct TAnimationRequest {
+    int frames = 36;
+    double turn = 360; // degrees
+    double fps = 10;
+};
+
+// "Animación...": the frames, the turn and the frames per second. Opens with the last request.
+class TAnimationDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    TAnimationDialog(const TAnimationRequest& last, QWidget* parent);
+
+    TAnimationRequest Request() const;
+
+    QSpinBox* FramesBox = nullptr;
+    QDoubleSpinBox* TurnBox = nullptr;
+    QDoubleSpinBox* FpsBox = nullptr;
 };
 
 // The fontconfig pattern naming this family, with the characters its syntax gives a meaning
