@@ -29,13 +29,24 @@ int ThreadsFor(const TAnimateOptions& options) {
                : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-std::unique_ptr<IDepthFrames> Turntable(const TAnimateOptions& options,
-                                        const TSettingValues& settings, std::stop_token stop) {
+// The model file is read in a child process: read before any thread of ours starts, since a
+// child forked beside running threads can find a lock taken that no one will release.
+std::shared_ptr<const scene::TModel> TurntableModel(const TAnimateOptions& options,
+                                                    const TSettingValues& settings) {
+    if (!options.scene.Given()) return nullptr;
     const TDepthFrame frame = DepthFrameFor(settings);
     const TSceneOptions& scene = options.scene;
-    auto model = std::make_shared<const scene::TModel>(
+    return std::make_shared<const scene::TModel>(
         scene.textGiven ? TextTurntableModel(scene.text, frame.width, frame.height, scene.textStyle)
                         : LoadSceneModel(scene.model));
+}
+
+std::unique_ptr<IDepthFrames> Turntable(const TAnimateOptions& options,
+                                        const TSettingValues& settings,
+                                        std::shared_ptr<const scene::TModel> model,
+                                        std::stop_token stop) {
+    const TDepthFrame frame = DepthFrameFor(settings);
+    const TSceneOptions& scene = options.scene;
     return TurntableFrames(std::move(model), frame.width, frame.height, scene.view, scene.style,
                            {options.frames.value_or(kDefaultTurntableFrames),
                             options.turn.value_or(360), ThreadsFor(options)},
@@ -43,8 +54,10 @@ std::unique_ptr<IDepthFrames> Turntable(const TAnimateOptions& options,
 }
 
 std::unique_ptr<IDepthFrames> DepthFramesFor(const TAnimateOptions& options,
-                                             const TSettingValues& settings, std::stop_token stop) {
-    if (options.scene.Given()) return Turntable(options, settings, stop);
+                                             const TSettingValues& settings,
+                                             std::shared_ptr<const scene::TModel> model,
+                                             std::stop_token stop) {
+    if (model) return Turntable(options, settings, std::move(model), stop);
     const std::vector<std::string>& names = options.depth;
     if (names.size() == 1 && IsFramePattern(names[0])) {
         try {
@@ -97,11 +110,13 @@ int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
                const TPrintOptions& print) {
     const TAnimationFormat format = CheckCombinations(options);
     CheckPrintOptions(settings, print);
+    // Nothing is written yet while the model is read: an interrupt may end the program there.
+    std::shared_ptr<const scene::TModel> model = TurntableModel(options, settings);
     // Before the render threads, which must not take the signals, and before the first pass over
     // a turning model, which may take a while.
     TInterruptStop interrupt;
     const std::unique_ptr<IDepthFrames> frames =
-        DepthFramesFor(options, settings, interrupt.Token());
+        DepthFramesFor(options, settings, std::move(model), interrupt.Token());
     const TPicture texture =
         options.texture.empty() ? TPicture() : LoadPictureAs(options.texture, "texture");
     const TAnimationRun run = RunFor(options, settings, print, texture);
