@@ -116,14 +116,20 @@ std::pair<int, int> ShownSpan(int depth, int output) {
 
 void CropDepthToOutput(TStereogram& engine) {
     const TBitmap* depth = engine.DepthMap().Bitmap();
-    if (depth == nullptr || depth->Format() != TPixelFormat::pf24bit) return;
+    if (depth == nullptr) return;
+    // The formats the picture readers give for depth files: 24-bit colour and 8-bit grey.
+    std::size_t pixelBytes = 0;
+    if (depth->Format() == TPixelFormat::pf24bit) pixelBytes = 3;
+    if (depth->Format() == TPixelFormat::pf8bit) pixelBytes = 1;
+    if (pixelBytes == 0) return;
     const auto [left, width] = ShownSpan(depth->Width(), engine.Width());
     const auto [top, height] = ShownSpan(depth->Height(), engine.Height());
     if (width == depth->Width() && height == depth->Height()) return;
-    TBitmap shown(width, height, TPixelFormat::pf24bit);
+    TBitmap shown(width, height, depth->Format());
+    shown.Palette() = depth->Palette();
     for (int y = 0; y < height; ++y) {
-        const auto row = depth->Row(top + y).subspan(static_cast<std::size_t>(left) * 3,
-                                                     static_cast<std::size_t>(width) * 3);
+        const auto row = depth->Row(top + y).subspan(static_cast<std::size_t>(left) * pixelBytes,
+                                                     static_cast<std::size_t>(width) * pixelBytes);
         std::copy(row.begin(), row.end(), shown.Row(y).begin());
     }
     engine.SetDepthMap(TPicture(std::move(shown)));

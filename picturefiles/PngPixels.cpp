@@ -56,18 +56,49 @@ class TColourSet {
     std::vector<std::uint32_t> colours_;
 };
 
+// The pixels scanned together before any branch: random dots would mispredict a branch per pixel.
+constexpr std::size_t kRunPixels = 32;
+
+// The last two distinct colours seen: textures repeat their neighbours, and black-and-white dots
+// alternate between two colours, so these spare most pixels the table.
+struct TRecentColours {
+    std::uint32_t last = kNoColour;
+    std::uint32_t beforeLast = kNoColour;
+
+    bool AllAmong(const std::uint8_t* bgr, std::size_t pixels) const {
+        unsigned others = 0;
+        for (std::size_t i = 0; i < pixels; ++i, bgr += 3) {
+            const std::uint32_t colour = ColourAt(bgr);
+            others |=
+                static_cast<unsigned>(colour != last) & static_cast<unsigned>(colour != beforeLast);
+        }
+        return others == 0;
+    }
+};
+
+// False once the set is full.
+bool AddRun(const std::uint8_t* bgr, std::size_t pixels, TRecentColours& recent, TColourSet& set) {
+    if (recent.AllAmong(bgr, pixels)) return true;
+    for (std::size_t i = 0; i < pixels; ++i, bgr += 3) {
+        const std::uint32_t colour = ColourAt(bgr);
+        if (colour == recent.last || colour == recent.beforeLast) continue;
+        recent.beforeLast = recent.last;
+        recent.last = colour;
+        if (!set.Add(colour)) return false;
+    }
+    return true;
+}
+
 // Stops early once this band or another one has found too many colours.
 void ScanRows(const TBitmap& bitmap, int first, int last, TColourSet& set,
               std::atomic<bool>& tooMany) {
-    std::vector<std::uint8_t> bgr(static_cast<std::size_t>(bitmap.Width()) * 3);
-    std::uint32_t previous = kNoColour;
+    const std::size_t width = static_cast<std::size_t>(bitmap.Width());
+    std::vector<std::uint8_t> bgr(width * 3);
+    TRecentColours recent;
     for (int y = first; y < last && !tooMany; ++y) {
         StoreRowBytes(bitmap, y, TChannelOrder::Bgr, bgr.data());
-        for (std::size_t i = 0; i < bgr.size(); i += 3) {
-            const std::uint32_t colour = ColourAt(&bgr[i]);
-            if (colour == previous) continue; // dots and textures repeat their neighbours
-            previous = colour;
-            if (!set.Add(colour)) {
+        for (std::size_t x = 0; x < width; x += kRunPixels) {
+            if (!AddRun(&bgr[x * 3], std::min(kRunPixels, width - x), recent, set)) {
                 tooMany = true;
                 return;
             }

@@ -1,6 +1,8 @@
-// PNG decoding to 8-bit b, g, r whatever the file holds: palette and grey expanded, 16-bit
-// channels scaled to 8, alpha dropped (not composed onto anything). Every call into libpng goes
-// through CallPngGuarded.
+// PNG decoding to 8-bit b, g, r whatever the file holds: palette expanded, 16-bit channels scaled
+// to 8, alpha dropped (not composed onto anything). Grey files, which most depth pictures are,
+// become 8-bit pictures with a grey colour table: the same colours in a third of the memory and
+// without libpng's per-row conversion to three channels. Every call into libpng goes through
+// CallPngGuarded.
 
 #include "PngErrors.h"
 #include "picturefiles/PictureCodecs.h"
@@ -27,6 +29,7 @@ struct TPngDecodeJob {
     std::size_t position = 0;
     png_uint_32 width = 0;
     png_uint_32 height = 0;
+    bool grey = false;
     std::size_t rowBytes = 0;
     png_bytepp rows = nullptr;
 };
@@ -76,8 +79,8 @@ void TransformStep(void* context) {
     if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(job.png);
     if (bitDepth == 16) png_set_scale_16(job.png);
     png_set_strip_alpha(job.png);
-    if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(job.png);
-    png_set_bgr(job.png);
+    job.grey = (colourType & PNG_COLOR_MASK_COLOR) == 0;
+    if (!job.grey) png_set_bgr(job.png);
     png_set_interlace_handling(job.png);
     png_read_update_info(job.png, job.info);
     job.rowBytes = png_get_rowbytes(job.png, job.info);
@@ -86,6 +89,16 @@ void TransformStep(void* context) {
 void PixelsStep(void* context) {
     TPngDecodeJob& job = JobOf(context);
     png_read_image(job.png, job.rows);
+}
+
+TBitmap GreyBitmap(png_uint_32 width, png_uint_32 height) {
+    TBitmap bitmap(static_cast<int>(width), static_cast<int>(height), TPixelFormat::pf8bit);
+    bitmap.Palette().resize(256);
+    for (int level = 0; level < 256; ++level) {
+        const auto v = static_cast<std::uint8_t>(level);
+        bitmap.Palette()[level] = TDibColor{v, v, v};
+    }
+    return bitmap;
 }
 
 struct TPngDecoder {
@@ -115,10 +128,12 @@ TBitmap DecodePng(TByteSpan data, const TPictureLimits& limits) {
     decoder.Run(ReadHeaderStep, TDecodeFailure::NotValid);
     CheckPictureSize(job.width, job.height, limits);
     decoder.Run(TransformStep, TDecodeFailure::NotValid);
-    TBitmap bitmap(static_cast<int>(job.width), static_cast<int>(job.height),
-                   TPixelFormat::pf24bit);
-    // The transforms above promise b, g, r bytes; anything else would overrun the rows.
-    if (job.rowBytes != static_cast<std::size_t>(job.width) * 3)
+    TBitmap bitmap = job.grey ? GreyBitmap(job.width, job.height)
+                              : TBitmap(static_cast<int>(job.width), static_cast<int>(job.height),
+                                        TPixelFormat::pf24bit);
+    // The transforms above promise one grey or three b, g, r bytes a pixel; anything else would
+    // overrun the rows.
+    if (job.rowBytes != static_cast<std::size_t>(job.width) * (job.grey ? 1 : 3))
         throw EDecodeError(TDecodeFailure::NotValid, "libpng would not convert it to 8-bit colour");
     std::vector<png_bytep> rows(job.height);
     for (int y = 0; y < bitmap.Height(); ++y)

@@ -1,6 +1,7 @@
 #include "pixelbuffer/FastDibVesk.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -61,6 +62,10 @@ void TFastDIBVesk::LoadFromHandle(const TBitmap* bitmap) {
     }
     SetSize(bitmap->Width(), bitmap->Height());
     if (!HasPixels()) return;
+    if (bitmap->Format() == TPixelFormat::pf8bit) {
+        LoadIndexed(*bitmap);
+        return;
+    }
     for (int y = 0; y < height_; ++y) {
         if (bitmap->Format() == TPixelFormat::pf24bit) {
             std::memcpy(scanlines_[y], bitmap->Row(y).data(),
@@ -69,6 +74,24 @@ void TFastDIBVesk::LoadFromHandle(const TBitmap* bitmap) {
         }
         for (int x = 0; x < bitmap->Width(); ++x)
             SetPixel(y, x, bitmap->GetColor(x, y));
+    }
+}
+
+// Grey PNG files load as 8-bit pictures, and depth pictures are copied on every run: a full
+// colour table spares each pixel GetColor's checks. Indices past the table are black, as there.
+void TFastDIBVesk::LoadIndexed(const TBitmap& bitmap) {
+    std::array<TDibColor, 256> colours{};
+    std::copy_n(bitmap.Palette().begin(), std::min<std::size_t>(bitmap.Palette().size(), 256),
+                colours.begin());
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* in = bitmap.Row(y).data();
+        std::uint8_t* out = scanlines_[y];
+        for (int x = 0; x < Width(); ++x, out += 3) {
+            const TDibColor colour = colours[in[x]];
+            out[0] = colour.b;
+            out[1] = colour.g;
+            out[2] = colour.r;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // usable in the child of a threaded program, and the child touches nothing else of ours.
 
 #include "MeshWire.h"
+#include "SceneBackends.h"
 #include "scene/ModelFile.h"
 #include "scene/SceneErrors.h"
 
@@ -97,6 +98,7 @@ class TPipe {
 
 TModel LoadModelFileIsolated(const std::filesystem::path& path,
                              std::chrono::milliseconds timeLimit) {
+    LoadSceneBackends();
     TPipe channel;
     const pid_t child = fork();
     if (child < 0)

@@ -91,9 +91,28 @@ void BM_Load(benchmark::State& state, TPictureFormat format) {
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
+// Depth pictures are grey, and PNG stores them as one channel: the loader's usual input.
+void BM_LoadGreyPng(benchmark::State& state) {
+    TBitmap depth(kWidth, kHeight, TPixelFormat::pf24bit);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int dx = x - kWidth / 2;
+            const int dy = y - kHeight / 2;
+            const auto level =
+                static_cast<std::uint8_t>(std::max(0, 255 - (dx * dx + dy * dy) / 600));
+            depth.SetColor(x, y, {level, level, level});
+        }
+    const fs::path path = BenchFolder() / "depth.png";
+    SavePngFile(depth, path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadPictureFile(path));
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
 BENCHMARK_CAPTURE(BM_Load, bmp, TPictureFormat::Bmp)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Load, jpeg, TPictureFormat::Jpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Load, png, TPictureFormat::Png)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGreyPng)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save, bmp, TPictureFormat::Bmp)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save, jpeg_q80, TPictureFormat::Jpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save, png, TPictureFormat::Png)->Unit(benchmark::kMillisecond);

@@ -255,12 +255,13 @@ void AnimationTest::aPreviewRunGivesWay() {
 // The window goes on while the frames render, and closing it stops them at once, leaving
 // neither the animation nor its temporary file.
 void AnimationTest::closingDuringAnAnimationLeavesNoFile() {
-    // Many small frames: the first pass over them is short, the rendering long enough to close
-    // the window in the middle of it.
+    // Many small frames: the rendering takes long enough to close the window in the middle of
+    // it, and the first pass over them, which shows no progress, ends well within the wait
+    // below also in the sanitizer build on a busy machine (2000 frames took 80 s there).
     LoadModel("pawn.stl");
     TypeSize(QStringLiteral("96"), QStringLiteral("72"));
     QTemporaryDir folder;
-    AnswerDialogs(2000, 360, 10, folder.filePath(QStringLiteral("long.mp4")));
+    AnswerDialogs(400, 360, 10, folder.filePath(QStringLiteral("long.mp4")));
     QSignalSpy finished(form_, &TForm1::AnimationFinished);
     form_->Animation1->trigger();
     QVERIFY(form_->Animating());

@@ -27,7 +27,9 @@ class PngInputTest : public ::testing::TestWithParam<TPngInput> {};
 TEST_P(PngInputTest, LoadsAsEightBitColour) {
     const TPngInput& input = GetParam();
     const TBitmap bitmap = DecodePng(WriteTestPng(input.recipe));
-    ASSERT_EQ(bitmap.Format(), TPixelFormat::pf24bit);
+    // Grey files keep one byte a pixel, over a grey colour table.
+    const bool grey = (input.recipe.colourType & PNG_COLOR_MASK_COLOR) == 0;
+    ASSERT_EQ(bitmap.Format(), grey ? TPixelFormat::pf8bit : TPixelFormat::pf24bit);
     ASSERT_EQ(bitmap.Width(), input.recipe.width);
     ASSERT_EQ(bitmap.Height(), input.recipe.height);
     for (int x = 0; x < bitmap.Width(); ++x)
