@@ -20,6 +20,9 @@ template <class T>
 struct TBigAllocator {
     using value_type = T;
     static constexpr std::size_t kPage = kBigPage;
+    // From half a page up a block takes a whole huge page: one fault instead of hundreds for
+    // the 1.4 MB buffers of an 800 x 600 picture, for at most 1 MB of slack.
+    static constexpr std::size_t kBigFrom = kPage / 2;
 
     TBigAllocator() = default;
     template <class U>
@@ -35,12 +38,12 @@ struct TBigAllocator {
     static T* TryAllocate(std::size_t count) noexcept {
         if (count > static_cast<std::size_t>(-1) / sizeof(T) - kPage) return nullptr;
         const std::size_t bytes = count * sizeof(T);
-        if (bytes < kPage) return static_cast<T*>(::operator new(bytes, std::nothrow));
+        if (bytes < kBigFrom) return static_cast<T*>(::operator new(bytes, std::nothrow));
         return static_cast<T*>(AllocateBigBlock(bytes));
     }
 
     void deallocate(T* memory, std::size_t count) {
-        if (count * sizeof(T) < kPage)
+        if (count * sizeof(T) < kBigFrom)
             ::operator delete(memory);
         else
             FreeBigBlock(memory, count * sizeof(T));
