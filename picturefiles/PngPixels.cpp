@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstring>
 
 namespace dotforge {
 
@@ -22,6 +24,14 @@ std::size_t SlotOf(std::uint32_t colour) {
 
 std::uint32_t ColourAt(const std::uint8_t* bgr) {
     return std::uint32_t{bgr[2]} << 16 | std::uint32_t{bgr[1]} << 8 | bgr[0];
+}
+
+// ColourAt with one load: reads a byte past the pixel, so the row needs a byte of slack.
+std::uint32_t ColourAtWithSlack(const std::uint8_t* bgr) {
+    if constexpr (std::endian::native != std::endian::little) return ColourAt(bgr);
+    std::uint32_t word = 0;
+    std::memcpy(&word, bgr, sizeof word);
+    return word & 0xFFFFFF;
 }
 
 bool IsGrey(std::uint32_t colour) {
@@ -68,7 +78,7 @@ struct TRecentColours {
     bool AllAmong(const std::uint8_t* bgr, std::size_t pixels) const {
         unsigned others = 0;
         for (std::size_t i = 0; i < pixels; ++i, bgr += 3) {
-            const std::uint32_t colour = ColourAt(bgr);
+            const std::uint32_t colour = ColourAtWithSlack(bgr);
             others |=
                 static_cast<unsigned>(colour != last) & static_cast<unsigned>(colour != beforeLast);
         }
@@ -93,7 +103,7 @@ bool AddRun(const std::uint8_t* bgr, std::size_t pixels, TRecentColours& recent,
 void ScanRows(const TBitmap& bitmap, int first, int last, TColourSet& set,
               std::atomic<bool>& tooMany) {
     const std::size_t width = static_cast<std::size_t>(bitmap.Width());
-    std::vector<std::uint8_t> bgr(width * 3);
+    std::vector<std::uint8_t> bgr(width * 3 + 1); // the slack of ColourAtWithSlack
     TRecentColours recent;
     for (int y = first; y < last && !tooMany; ++y) {
         StoreRowBytes(bitmap, y, TChannelOrder::Bgr, bgr.data());
