@@ -4,28 +4,28 @@
 #include "AssimpScene.h"
 #include "SceneBackends.h"
 #include "scene/SceneErrors.h"
+#include "scene/SceneModule.h"
+
+#include <mutex>
 
 #include <dlfcn.h>
 
 namespace dotforge::scene {
 namespace {
 
-// An installed Python module carries the backends beside itself; the programs find them where
-// the build put them. Only an absolute path: a bare name would make dlopen search the system.
-std::filesystem::path ModuleBesideThisCode() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&ModuleBesideThisCode), &info) == 0 ||
-        info.dli_fname == nullptr)
-        return {};
-    const std::filesystem::path holder(info.dli_fname);
-    if (!holder.is_absolute()) return {};
-    return holder.parent_path() / std::filesystem::path(DOTFORGE_SCENE_MODULE).filename();
-}
+// Set before the first model or text; read once, when the module loads.
+std::mutex folderGuard;
+std::filesystem::path firstFolder;
 
 void* OpenModule() {
-    const std::filesystem::path beside = ModuleBesideThisCode();
-    if (!beside.empty() && std::filesystem::exists(beside))
-        if (void* module = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
+    const std::filesystem::path name = std::filesystem::path(DOTFORGE_SCENE_MODULE).filename();
+    std::filesystem::path first;
+    {
+        const std::lock_guard lock(folderGuard);
+        first = firstFolder;
+    }
+    if (!first.empty() && std::filesystem::exists(first / name))
+        if (void* module = dlopen((first / name).c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
     if (void* module = dlopen(DOTFORGE_SCENE_MODULE, RTLD_NOW | RTLD_LOCAL)) return module;
     throw ESceneError(std::string("the model and text module cannot be loaded: ") + dlerror());
 }
@@ -50,6 +50,11 @@ TResult Raised(TCall&& call) {
 }
 
 } // namespace
+
+void LookForSceneModuleIn(const std::filesystem::path& folder) {
+    const std::lock_guard lock(folderGuard);
+    firstFolder = folder;
+}
 
 void LoadSceneBackends() {
     Backends();
