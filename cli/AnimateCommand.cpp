@@ -118,7 +118,7 @@ int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
     const std::unique_ptr<IDepthFrames> frames =
         DepthFramesFor(options, settings, std::move(model), interrupt.Token());
     const TPicture texture =
-        options.texture.empty() ? TPicture() : LoadPictureAs(options.texture, "texture");
+        options.texture.empty() ? TPicture() : LoadPictureAs(options.texture, "texture", std::cerr);
     const TAnimationRun run = RunFor(options, settings, print, texture);
     const std::unique_ptr<IFrameWriter> file =
         AnimationFile(options.output, format, {options.fps, options.quality});

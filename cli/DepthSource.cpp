@@ -56,15 +56,15 @@ TPicture MakeDepthPicture(const TSceneOptions& scene, int width, int height, TMa
 }
 
 TMadeDepth LoadDepthAndTexture(TStereogram& engine, const TPictureOptions& pictures,
-                               const TSettingValues& settings) {
+                               const TSettingValues& settings, std::ostream& notes) {
     if (!pictures.scene.Given()) {
-        LoadPictures(engine, pictures);
+        LoadPictures(engine, pictures, notes);
         return {};
     }
     TMadeDepth made;
     const TDepthFrame frame = DepthFrameFor(settings);
     engine.SetDepthMap(MakeDepthPicture(pictures.scene, frame.width, frame.height, made));
-    LoadPictures(engine, {.depth = {}, .texture = pictures.texture, .scene = {}});
+    LoadPictures(engine, {.depth = {}, .texture = pictures.texture, .scene = {}}, notes);
     return made;
 }
 

@@ -5,6 +5,7 @@
 #include "scene/Mesh.h"
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace dotforge::cli {
@@ -38,7 +39,7 @@ TPicture MakeDepthPicture(const TSceneOptions& scene, int width, int height, TMa
 // In place of LoadPictures: the depth picture from its file or made from the model or text at the
 // size DepthFrameFor gives, then the texture, handed to the engine in that order.
 TMadeDepth LoadDepthAndTexture(TStereogram& engine, const TPictureOptions& pictures,
-                               const TSettingValues& settings);
+                               const TSettingValues& settings, std::ostream& notes);
 
 // The geometry report with what was made added to it.
 std::string WithMadeDepth(std::string json, const TMadeDepth& made);

@@ -80,13 +80,14 @@ void SettleSettings(TStereogram& engine, const TSettingValues& settings, const T
 } // namespace
 
 TMadeDepth SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
-                       const TSettingValues& settings, const TPrintOptions& print) {
+                       const TSettingValues& settings, const TPrintOptions& print,
+                       std::ostream& notes) {
     CheckPrintOptions(settings, print);
     CheckTextureWanted(settings, pictures);
     LimitSize(engine, settings);
     TMadeDepth made;
     try {
-        made = LoadDepthAndTexture(engine, pictures, settings);
+        made = LoadDepthAndTexture(engine, pictures, settings, notes);
     } catch (const EStereogramError& error) {
         throw std::runtime_error(ExplainEngineError(error, Intended(engine, settings), settings,
                                                     pictures, TFailedStep::Settings));

@@ -6,6 +6,7 @@
 #include "engine/Errors.h"
 #include "engine/Stereogram.h"
 
+#include <ostream>
 #include <stdexcept>
 
 namespace dotforge::cli {
@@ -15,9 +16,10 @@ namespace dotforge::cli {
 // pictures, the settings, then the pictures fitted to the result.
 // Returns what was made in place of a depth picture file, if anything. A texture given to a kind
 // that makes its own is an EUsageError; an engine error comes out as std::runtime_error with its
-// cause in options (see ExplainEngineError).
+// cause in options (see ExplainEngineError). Warnings about the pictures go to notes.
 TMadeDepth SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
-                       const TSettingValues& settings, const TPrintOptions& print);
+                       const TSettingValues& settings, const TPrintOptions& print,
+                       std::ostream& notes);
 
 // A depth picture larger than the output only shows its centre; keeping just that, cut where the
 // engine would centre it, gives the same stereogram and lets a huge picture go before the run

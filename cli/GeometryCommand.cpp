@@ -14,7 +14,7 @@ namespace dotforge::cli {
 int RunGeometry(const TPictureOptions& pictures, const TSettingValues& settings,
                 const TPrintOptions& print) {
     TStereogram engine;
-    const TMadeDepth made = SetUpEngine(engine, pictures, settings, print);
+    const TMadeDepth made = SetUpEngine(engine, pictures, settings, print, std::cerr);
     try {
         // Raises what a run would raise where the settings give no geometry.
         engine.CheckedGeometry();

@@ -21,24 +21,24 @@ std::string Describe(const EPictureFileError& error, const std::string& role,
 
 } // namespace
 
-TPicture LoadPictureAs(const std::string& path, const std::string& role) {
+TPicture LoadPictureAs(const std::string& path, const std::string& role, std::ostream& notes) {
     try {
         bool endsEarly = false;
         TPicture picture = LoadPictureFile(path, &endsEarly);
         if (endsEarly)
-            std::cerr << "dotforge-cli: warning: " << path
-                      << " ends early; the missing rows are grey\n";
+            notes << "dotforge-cli: warning: " << path
+                  << " ends early; the missing rows are grey\n";
         return picture;
     } catch (const EPictureFileError& error) {
         throw std::runtime_error(Describe(error, "cannot read " + role, path));
     }
 }
 
-void LoadPictures(TStereogram& engine, const TPictureOptions& pictures) {
+void LoadPictures(TStereogram& engine, const TPictureOptions& pictures, std::ostream& notes) {
     const TPicture depth =
-        pictures.depth.empty() ? TPicture() : LoadPictureAs(pictures.depth, "depth map");
+        pictures.depth.empty() ? TPicture() : LoadPictureAs(pictures.depth, "depth map", notes);
     const TPicture texture =
-        pictures.texture.empty() ? TPicture() : LoadPictureAs(pictures.texture, "texture");
+        pictures.texture.empty() ? TPicture() : LoadPictureAs(pictures.texture, "texture", notes);
     if (!pictures.depth.empty()) engine.SetDepthMap(depth);
     if (!pictures.texture.empty()) engine.SetMaskMap(texture);
 }

@@ -5,15 +5,17 @@
 #include "picturefiles/PictureFiles.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace dotforge::cli {
 
 // Reads the depth picture, then the texture, and hands them to the engine in that order. A file
-// that cannot be read throws std::runtime_error naming the file and why.
-void LoadPictures(TStereogram& engine, const TPictureOptions& pictures);
+// that cannot be read throws std::runtime_error naming the file and why; a file that ends early
+// is read and told in notes (a batch prefixes each job's notes with its manifest line).
+void LoadPictures(TStereogram& engine, const TPictureOptions& pictures, std::ostream& notes);
 // One picture file; role names it in the message ("texture").
-TPicture LoadPictureAs(const std::string& path, const std::string& role);
+TPicture LoadPictureAs(const std::string& path, const std::string& role, std::ostream& notes);
 
 // The format the output's name asks for. Checked before any work, so that a typo in the name does
 // not cost a whole run: a name without a known extension, or a JPEG quality for another format,

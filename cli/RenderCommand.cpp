@@ -36,7 +36,7 @@ int RunRender(const TRenderOptions& options, const TSettingValues& settings,
               const TPrintOptions& print, std::ostream& notes) {
     const TPictureFormat format = OutputFormatOf(options.output, options.quality);
     TStereogram engine;
-    SetUpEngine(engine, options.pictures, settings, print);
+    SetUpEngine(engine, options.pictures, settings, print, notes);
     NoteClassicClamps(settings, engine, notes);
     ReportViewability(engine, options.strict, notes);
     if (!print.fit) CropDepthToOutput(engine);

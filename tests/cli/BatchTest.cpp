@@ -125,6 +125,26 @@ TEST(Batch, ShardsTogetherRunEveryLineOnce) {
         EXPECT_TRUE(fs::exists(dir.File("out" + std::to_string(i) + ".png")));
 }
 
+// A job's warnings carry its line, as its failures do, and come whole between the other jobs'.
+TEST(Batch, JobWarningsCarryTheirLine) {
+    TTempFolder dir;
+    const std::string whole = dir.File("whole.jpg").string();
+    ASSERT_EQ(RunCli({"render", "-q", "-d", Sample("pyramid.png"), "-o", whole}, dir.Path()).status,
+              0);
+    const std::string bytes = ReadFile(whole);
+    const std::string cut = dir.File("cut.jpg").string();
+    WriteFile(cut, bytes.substr(0, bytes.size() / 2));
+    WriteManifest(dir,
+                  {PyramidJob(dir.File("a.png"), 1), R"({"depth": ")" + cut + R"(", "output": ")" +
+                                                         dir.File("b.png").string() + R"("})"});
+
+    const TRunResult run = RunBatch(dir, {"--jobs", "2"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "line 2: dotforge-cli: warning: " + cut +
+                           " ends early; the missing rows are grey\n"
+                           "dotforge-cli: 2 done, 0 skipped (output exists), 0 failed\n");
+}
+
 TEST(Batch, RefusesTwoLinesWritingOneFileBeforeAnyJob) {
     TTempFolder dir;
     fs::create_directory(dir.File("sub"));
