@@ -7,16 +7,15 @@ std::vector<std::uint8_t> PackedRgb(const TBitmap& bitmap, bool alpha) {
     const int width = bitmap.Width();
     std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * bitmap.Height() * channels);
     std::uint8_t* at = out.data();
+    std::vector<TDibColor> colours(static_cast<std::size_t>(width));
     for (int y = 0; y < bitmap.Height(); ++y) {
-        const std::uint8_t* row = bitmap.Row(y).data();
-        for (int x = 0; x < width; ++x, at += channels) {
-            const TDibColor colour = bitmap.Format() == TPixelFormat::pf24bit
-                                         ? TDibColor{row[3 * x], row[3 * x + 1], row[3 * x + 2]}
-                                         : bitmap.GetColor(x, y);
+        bitmap.ColoursOfRow(y, colours);
+        for (const TDibColor& colour : colours) {
             at[0] = colour.r;
             at[1] = colour.g;
             at[2] = colour.b;
             if (alpha) at[3] = 255;
+            at += channels;
         }
     }
     return out;

@@ -1,6 +1,7 @@
 #include "pixelbuffer/Bitmap.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <stdexcept>
 
@@ -137,6 +138,26 @@ TDibColor TBitmap::GetColor(int x, int y) const {
                 static_cast<std::uint8_t>(raw >> 16)};
     }
     return {};
+}
+
+void TBitmap::ColoursOfRow(int y, std::span<TDibColor> out) const {
+    const std::uint8_t* row = Row(y).data();
+    const std::size_t width = std::min(out.size(), static_cast<std::size_t>(width_));
+    if (format_ == TPixelFormat::pf24bit) {
+        for (std::size_t x = 0; x < width; ++x, row += 3)
+            out[x] = TDibColor{row[0], row[1], row[2]};
+        return;
+    }
+    if (format_ == TPixelFormat::pf8bit) {
+        std::array<TDibColor, 256> table{}; // entries past the colour table read black
+        std::copy_n(palette_.begin(), std::min<std::size_t>(palette_.size(), table.size()),
+                    table.begin());
+        for (std::size_t x = 0; x < width; ++x)
+            out[x] = table[row[x]];
+        return;
+    }
+    for (std::size_t x = 0; x < width; ++x)
+        out[x] = GetColor(static_cast<int>(x), y);
 }
 
 std::uint8_t TBitmap::NearestPaletteIndex(TDibColor colour) const {

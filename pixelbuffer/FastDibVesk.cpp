@@ -1,11 +1,11 @@
 #include "pixelbuffer/FastDibVesk.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 namespace dotforge {
 
@@ -62,36 +62,18 @@ void TFastDIBVesk::LoadFromHandle(const TBitmap* bitmap) {
     }
     SetSize(bitmap->Width(), bitmap->Height());
     if (!HasPixels()) return;
-    if (bitmap->Format() == TPixelFormat::pf8bit) {
-        LoadIndexed(*bitmap);
-        return;
-    }
-    for (int y = 0; y < height_; ++y) {
-        if (bitmap->Format() == TPixelFormat::pf24bit) {
+    if (bitmap->Format() == TPixelFormat::pf24bit) {
+        for (int y = 0; y < height_; ++y)
             std::memcpy(scanlines_[y], bitmap->Row(y).data(),
                         3 * static_cast<std::size_t>(Width()));
-            continue;
-        }
-        for (int x = 0; x < bitmap->Width(); ++x)
-            SetPixel(y, x, bitmap->GetColor(x, y));
+        return;
     }
-}
-
-// Grey PNG files load as 8-bit pictures, and depth pictures are copied on every run: a full
-// colour table spares each pixel GetColor's checks. Indices past the table are black, as there.
-void TFastDIBVesk::LoadIndexed(const TBitmap& bitmap) {
-    std::array<TDibColor, 256> colours{};
-    std::copy_n(bitmap.Palette().begin(), std::min<std::size_t>(bitmap.Palette().size(), 256),
-                colours.begin());
+    // Grey depth files load as 8-bit pictures, and depth pictures are copied on every run.
+    std::vector<TDibColor> colours(static_cast<std::size_t>(Width()));
     for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* in = bitmap.Row(y).data();
-        std::uint8_t* out = scanlines_[y];
-        for (int x = 0; x < Width(); ++x, out += 3) {
-            const TDibColor colour = colours[in[x]];
-            out[0] = colour.b;
-            out[1] = colour.g;
-            out[2] = colour.r;
-        }
+        bitmap->ColoursOfRow(y, colours);
+        for (int x = 0; x < Width(); ++x)
+            SetPixel(y, x, colours[static_cast<std::size_t>(x)]);
     }
 }
 

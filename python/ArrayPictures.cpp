@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace dotforge::python {
 namespace {
@@ -125,17 +126,19 @@ py::array_t<std::uint8_t> ArrayFromBitmap(const TBitmap& bitmap) {
     py::array_t<std::uint8_t> array({bitmap.Height(), bitmap.Width(), 3});
     std::uint8_t* out = array.mutable_data();
     const py::gil_scoped_release release;
+    std::vector<TDibColor> colours(static_cast<std::size_t>(bitmap.Width()));
     for (int y = 0; y < bitmap.Height(); ++y) {
         if (bitmap.Format() == TPixelFormat::pf24bit) {
             SwapRedBlue(bitmap.Row(y).data(), out, bitmap.Width());
             out += 3 * bitmap.Width();
             continue;
         }
-        for (int x = 0; x < bitmap.Width(); ++x, out += 3) {
-            const TDibColor colour = bitmap.GetColor(x, y);
+        bitmap.ColoursOfRow(y, colours);
+        for (const TDibColor& colour : colours) {
             out[0] = colour.r;
             out[1] = colour.g;
             out[2] = colour.b;
+            out += 3;
         }
     }
     return array;
@@ -144,9 +147,12 @@ py::array_t<std::uint8_t> ArrayFromBitmap(const TBitmap& bitmap) {
 py::array_t<std::uint8_t> GreyArrayFromBitmap(const TBitmap& bitmap) {
     py::array_t<std::uint8_t> array({bitmap.Height(), bitmap.Width()});
     std::uint8_t* out = array.mutable_data();
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            *out++ = bitmap.GetColor(x, y).g;
+    std::vector<TDibColor> colours(static_cast<std::size_t>(bitmap.Width()));
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        bitmap.ColoursOfRow(y, colours);
+        for (const TDibColor& colour : colours)
+            *out++ = colour.g;
+    }
     return array;
 }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <vector>
 
 namespace dotforge {
 
@@ -18,12 +19,12 @@ QImage ToQImage(const TBitmap& bitmap) {
         return image;
     }
     QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    std::vector<TDibColor> colours(static_cast<std::size_t>(bitmap.Width()));
     for (int y = 0; y < bitmap.Height(); ++y) {
+        bitmap.ColoursOfRow(y, colours);
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            const TDibColor colour = bitmap.GetColor(x, y);
-            line[x] = qRgb(colour.r, colour.g, colour.b);
-        }
+        for (const TDibColor& colour : colours)
+            *line++ = qRgb(colour.r, colour.g, colour.b);
     }
     return image;
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace dotforge {
 namespace {
@@ -61,6 +63,25 @@ TEST(Bitmap, IndexedFormatsPackPixelsHighBitsFirst) {
     nibbles.SetColor(1, 0, {1, 2, 3});
     EXPECT_EQ(nibbles.Row(0)[0], 0x05);
     EXPECT_EQ(nibbles.GetColor(1, 0), (TDibColor{1, 2, 3}));
+}
+
+// The row copy is what GetColor gives pixel by pixel, in every format, with indices past a short
+// colour table reading black.
+TEST(Bitmap, ColoursOfRowAreEachPixelsColour) {
+    const TPixelFormat formats[] = {
+        TPixelFormat::pf1bit,  TPixelFormat::pf4bit,  TPixelFormat::pf8bit, TPixelFormat::pf15bit,
+        TPixelFormat::pf16bit, TPixelFormat::pf24bit, TPixelFormat::pf32bit};
+    for (const TPixelFormat format : formats) {
+        TBitmap bitmap(37, 2, format);
+        bitmap.Palette() = {TDibColor{1, 2, 3}, TDibColor{40, 50, 60}, TDibColor{7, 8, 9}};
+        for (std::size_t i = 0; i < bitmap.Row(1).size(); ++i)
+            bitmap.Row(1)[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        std::vector<TDibColor> row(37);
+        bitmap.ColoursOfRow(1, row);
+        for (int x = 0; x < 37; ++x)
+            EXPECT_EQ(row[static_cast<std::size_t>(x)], bitmap.GetColor(x, 1))
+                << "format " << static_cast<int>(format) << ", pixel " << x;
+    }
 }
 
 TEST(Picture, ABitmapWithoutPixelsCountsAsNoBitmap) {

@@ -54,6 +54,9 @@ class TBitmap {
 
     // The pixel at column x of row y as 24-bit colour, converted from whatever format is stored.
     TDibColor GetColor(int x, int y) const;
+    // Row y as GetColor gives each of its pixels, Width() of them: for copies of whole pictures,
+    // which would otherwise convert pixel by pixel (grey files load as 8-bit pictures).
+    void ColoursOfRow(int y, std::span<TDibColor> out) const;
     // Stores a 24-bit colour in the bitmap's own format; indexed formats take the nearest entry
     // of the colour table.
     void SetColor(int x, int y, TDibColor colour);

@@ -83,8 +83,6 @@ class TFastDIBVesk {
     bool HasPixels() const { return bits_ != nullptr; }
 
   private:
-    void LoadIndexed(const TBitmap& bitmap);
-
     THeader header_;
     std::int32_t bytesPerLine_ = 0;
     std::int32_t height_ = 0;
