@@ -56,17 +56,7 @@ TPictureFormat OutputFormatOf(const std::string& output, const std::optional<int
 void SavePicture(const TBitmap& bitmap, const std::string& path, TPictureFormat format, int quality,
                  TPhysicalSize size, int threads) {
     try {
-        switch (format) {
-        case TPictureFormat::Bmp:
-            SaveBmpFile(bitmap, path, size);
-            return;
-        case TPictureFormat::Jpeg:
-            SaveJpegFile(bitmap, path, quality, size);
-            return;
-        case TPictureFormat::Png:
-            SavePngFileOnThreads(bitmap, path, size, threads);
-            return;
-        }
+        SavePictureFile(bitmap, path, format, quality, size, static_cast<unsigned>(threads));
     } catch (const EPictureFileError& error) {
         throw std::runtime_error(Describe(error, "cannot write output", path));
     }

@@ -132,4 +132,20 @@ void SavePngFileOnThreads(const TBitmap& bitmap, const std::filesystem::path& pa
     WriteFileAtomically(path, EncodePng(bitmap, size, threads));
 }
 
+void SavePictureFile(const TBitmap& bitmap, const std::filesystem::path& path,
+                     TPictureFormat format, int quality, std::optional<TPhysicalSize> size,
+                     unsigned threads) {
+    switch (format) {
+    case TPictureFormat::Bmp:
+        SaveBmpFile(bitmap, path, size);
+        return;
+    case TPictureFormat::Jpeg:
+        SaveJpegFile(bitmap, path, quality, size);
+        return;
+    case TPictureFormat::Png:
+        SavePngFileOnThreads(bitmap, path, size, threads);
+        return;
+    }
+}
+
 } // namespace dotforge

@@ -53,17 +53,7 @@ void Save(py::handle array, const std::filesystem::path& path, int quality, int 
     const TPhysicalSize size{dpi};
     try {
         const py::gil_scoped_release release;
-        switch (*format) {
-        case TPictureFormat::Bmp:
-            SaveBmpFile(bitmap, path, size);
-            break;
-        case TPictureFormat::Jpeg:
-            SaveJpegFile(bitmap, path, quality, size);
-            break;
-        case TPictureFormat::Png:
-            SavePngFile(bitmap, path, size);
-            break;
-        }
+        SavePictureFile(bitmap, path, *format, quality, size);
     } catch (const EPictureFileError& error) {
         RaiseFileError(error, "write", path);
     }

@@ -64,7 +64,8 @@ TBitmap DecodeBmp(TByteSpan data, const TPictureLimits& limits = {});
 // early decodes with its missing rows grey, and says so in notes.
 TBitmap DecodeJpeg(TByteSpan data, const TPictureLimits& limits = {},
                    TDecodeNotes* notes = nullptr);
-// Always pf24bit: palette and grey expanded, 16-bit channels scaled to 8, alpha dropped.
+// Grey files as pf8bit over a grey colour table, the rest as pf24bit: palette expanded, 16-bit
+// channels scaled to 8, alpha dropped.
 TBitmap DecodePng(TByteSpan data, const TPictureLimits& limits = {});
 
 // Encoders take any pixel format and throw EPictureFileError: "JPEG error #<code>" or

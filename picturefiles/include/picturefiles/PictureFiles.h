@@ -61,7 +61,8 @@ class EUnknownPictureFormat : public EInvalidGraphic {
 std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& path);
 
 // Reads a picture file chosen by its extension: a BMP as stored (its own bits per pixel and
-// colour table), a JPEG or PNG as pf24bit. Throws the EInvalidGraphic family for files that are
+// colour table), a grey PNG as pf8bit over a grey colour table, other JPEG and PNG files as
+// pf24bit. Throws the EInvalidGraphic family for files that are
 // not pictures we read, and EPictureFileError for the rest: "Cannot open file <name>", "Stream
 // read error" (a BMP that ends inside its headers, colour table or pixels), "JPEG error #<code>"
 // (a JPEG whose data libjpeg cannot decode, or an empty JPEG file), "Cannot read PNG file <name>:
@@ -90,5 +91,9 @@ void SavePngFile(const TBitmap& bitmap, const std::filesystem::path& path,
 // file does not depend on the count.
 void SavePngFileOnThreads(const TBitmap& bitmap, const std::filesystem::path& path,
                           std::optional<TPhysicalSize> size, unsigned threads);
+// One of the three by format; quality is the JPEG's, threads the PNG's.
+void SavePictureFile(const TBitmap& bitmap, const std::filesystem::path& path,
+                     TPictureFormat format, int quality, std::optional<TPhysicalSize> size,
+                     unsigned threads = 0);
 
 } // namespace dotforge
