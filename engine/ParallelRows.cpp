@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <limits>
 #include <thread>
 #include <vector>
 
@@ -49,9 +48,11 @@ class TRowDraws {
         return random.Seed();
     }
 
+    // From the failed row itself on: it may have failed before publishing its draws, and a
+    // later row taken before the failure would wait for them. Published rows stay known.
     void Abandon(int after) {
-        for (std::size_t row = static_cast<std::size_t>(std::max(after + 1, 0));
-             row < states_.size(); ++row) {
+        for (std::size_t row = static_cast<std::size_t>(std::max(after, 0)); row < states_.size();
+             ++row) {
             int pending = kPending;
             if (states_[row].compare_exchange_strong(pending, kAbandoned))
                 states_[row].notify_all();

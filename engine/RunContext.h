@@ -41,8 +41,8 @@ struct TRowWorkspace {
 
 // The settings and geometry a run started with, its pixel buffers, and the workspace of the
 // caller's thread. The result and depth buffers belong to the engine, which keeps them between
-// runs: a buffer of the same size is used again, where a new one costs the kernel a page fault
-// per page.
+// runs (except a poster-sized depth buffer, released after its run): a buffer of the same size is
+// used again, where a new one costs the kernel a page fault per page.
 struct TRunContext {
     TRunContext(const TStereogramSettings& settings, const TStereogramGeometry& geometry,
                 TFastDIBVesk& result, TFastDIBVesk& depth)

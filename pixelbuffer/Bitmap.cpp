@@ -1,7 +1,6 @@
 #include "pixelbuffer/Bitmap.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <stdexcept>
 
@@ -149,11 +148,8 @@ void TBitmap::ColoursOfRow(int y, std::span<TDibColor> out) const {
         return;
     }
     if (format_ == TPixelFormat::pf8bit) {
-        std::array<TDibColor, 256> table{}; // entries past the colour table read black
-        std::copy_n(palette_.begin(), std::min<std::size_t>(palette_.size(), table.size()),
-                    table.begin());
         for (std::size_t x = 0; x < width; ++x)
-            out[x] = table[row[x]];
+            out[x] = row[x] < palette_.size() ? palette_[row[x]] : TDibColor{};
         return;
     }
     for (std::size_t x = 0; x < width; ++x)

@@ -3,7 +3,6 @@
 
 #include "kit/Application.h"
 #include "kit/Gauge.h"
-#include "kit/ImageBox.h"
 #include "windows/GenerationRun.h"
 #include "windows/MainWindow.h"
 #include "windows/PictureWork.h"

@@ -145,8 +145,8 @@ void TForm1::RunEnded(const std::optional<TPicture>& Result, const std::exceptio
 
 void TForm1::ShowResult(const TPicture& Result) {
     if (!Form2) return;
-    Form2->SetOuterSize(Stereogram1.Width() + 10, Stereogram1.Height() + 30);
-    // The DPI of the copy the run started from: a preview's settings may have moved on since.
+    // The run's size and DPI, not the settings': a preview's settings may have moved on since.
+    Form2->SetOuterSize(Result.Width() + 10, Result.Height() + 30);
     Form2->SetResult(WithGuidesIfAsked(Result), runSettings_.DPI);
     if (!previewRun_) {
         Form2->show();

@@ -255,13 +255,13 @@ void BeyondClassicTest::textBecomesTheDepthPicture() {
     QCOMPARE(shown_.Errors->Messages, QStringList());
     scene::TTextStyle style;
     style.profile = scene::TTextProfile::Round;
-    style.fontPattern = FontPattern(QFont(QStringLiteral("DejaVu Sans")).family(), true);
+    style.fontPattern = scene::kDefaultFontPattern;
     const scene::TTextDepth expected = scene::TextDepthPicture("Hola\n3D", 640, 480, style);
     QVERIFY(SamePixels(expected.picture, *form_->Image2->Picture().Bitmap()));
     QCOMPARE(form_->Stereogram1.DepthMap().Bitmap(), form_->Image2->Picture().Bitmap());
     QVERIFY(!form_->TurnModel1->isEnabled());
 
-    // The dialog opens with the last text; a font fontconfig cannot parse is reported.
+    // The dialog opens with the last text.
     form_->DialogRunner = [](QDialog& dialog) {
         auto* text = qobject_cast<TTextDialog*>(&dialog);
         if (!text || text->TextEdit->toPlainText() != QStringLiteral("Hola\n3D")) return false;
@@ -410,11 +410,17 @@ void BeyondClassicTest::dialogsRememberTheirFolder() {
     TSaveDialog save;
     save.SetFolderMemoryKey(QStringLiteral("SaveFolder"));
     QCOMPARE(save.StartFolder(), QString());
-    chosen.remove();
-    QCOMPARE(again.StartFolder(), start);
 
     // The windows' own dialogs use the keys.
-    QCOMPARE(form_->OpenDialog1->StartFolder(), start);
+    const QString chosenFolder = QDir(chosen.path()).absolutePath();
+    QCOMPARE(form_->OpenDialog1->StartFolder(), chosenFolder);
+    QSettings(QStringLiteral("Dotforge"), QStringLiteral("dotforge"))
+        .setValue(QStringLiteral("SaveFolder"), chosenFolder);
+    QCOMPARE(form_->SaveDialog1->StartFolder(), chosenFolder);
+    QCOMPARE(shown_.Desktop.Form2->SaveDialog1->StartFolder(), chosenFolder);
+
+    chosen.remove();
+    QCOMPARE(again.StartFolder(), start);
 }
 
 // The bitmap font has glyphs of one size only: at another scale a scalable font stands in, and

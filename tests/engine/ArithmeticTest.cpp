@@ -22,8 +22,11 @@ TEST(FastDivisor, MatchesDivisionAndRemainder) {
         for (std::uint32_t k : {1u, 2u, 1000u, 0xffffffffu / divisor})
             for (std::uint32_t offset : {-1u, 0u, 1u})
                 numerators.push_back(k * divisor + offset);
-        for (std::uint32_t n = 12345; n < 0xffff0000u; n += 2654435761u % 0xfffffu + n / 7)
-            numerators.push_back(n);
+        // A walk that wraps round the whole range many times, of a fixed length: ended by a
+        // bound on the value, it would end only if a wrap happened to land near the top.
+        std::uint32_t walk = 12345;
+        for (int step = 0; step < 31125; ++step, walk += 2654435761u % 0xfffffu + walk / 7)
+            numerators.push_back(walk);
         for (const std::uint32_t n : numerators) {
             ASSERT_EQ(fast.Div(n), n / divisor) << n << " / " << divisor;
             ASSERT_EQ(fast.Mod(n), n % divisor) << n << " % " << divisor;

@@ -5,9 +5,10 @@
 
 namespace dotforge {
 
-// Blocks of a 2 MB page or more come from here: aligned, and marked for huge pages where the
-// system has them, and given back to the system when freed. Nothing when the memory cannot be
-// had; the contents are as the system gives them. FreeBigBlock takes the size that was asked for.
+// Blocks of half a 2 MB page or more come from here (TBigAllocator::kBigFrom): aligned, and marked
+// for huge pages where the system has them, and given back to the system when freed. Nothing when
+// the memory cannot be had; the contents are as the system gives them. FreeBigBlock takes the size
+// that was asked for.
 inline constexpr std::size_t kBigPage = std::size_t{2} << 20;
 void* AllocateBigBlock(std::size_t bytes) noexcept;
 void FreeBigBlock(void* memory, std::size_t bytes) noexcept;

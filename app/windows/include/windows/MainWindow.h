@@ -223,7 +223,6 @@ class TForm1 : public QWidget {
     // Holds every setting and picture as they are, for a run or an animation of them.
     std::unique_ptr<TControlsLock> LockSettings();
     void StartModel(const QString& FileName);
-    void StartModelView();
     // The box a drop at this point goes to; nothing while the boxes are locked.
     TImage* DropTarget(const QPoint& position) const;
     // Restarts the live preview's quiet period, when the preview is on.
