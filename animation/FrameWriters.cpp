@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 namespace dotforge::animation {
 namespace {
@@ -24,23 +25,44 @@ std::string FrameName(int index) {
     return name;
 }
 
+// The folders of path that do not exist yet, the deepest first.
+std::vector<fs::path> MissingFolders(const fs::path& path) {
+    std::vector<fs::path> missing;
+    std::error_code error;
+    for (fs::path at = fs::absolute(path, error); !at.empty() && !fs::exists(at, error);
+         at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    return missing;
+}
+
+// Folders made for a run that failed go again, unless something else was put in them since.
+void RemoveIfEmpty(const std::vector<fs::path>& folders) {
+    std::error_code ignored;
+    for (const fs::path& folder : folders)
+        fs::remove(folder, ignored);
+}
+
 // The frames go to a hidden folder beside them and move into place only when the whole
-// animation is done, so that a failed run leaves the folder as it was.
+// animation is done, so that a failed run leaves the disk as it was.
 class TFramesFolder : public IFrameWriter {
   public:
-    explicit TFramesFolder(const fs::path& folder) : folder_(folder) {
+    explicit TFramesFolder(const fs::path& folder)
+        : folder_(folder), created_(MissingFolders(folder)) {
         std::error_code error;
         fs::create_directories(folder_, error);
-        if (error) CannotWrite(folder_, error.message());
+        if (error) Refuse(folder_, error.message());
         std::random_device entropy;
         staging_ = folder_ / (".dotforge-frames-" + std::to_string(entropy()));
         if (!fs::create_directory(staging_, error) || error)
-            CannotWrite(folder_, error ? error.message() : "cannot make a folder in it");
+            Refuse(folder_, error ? error.message() : "cannot make a folder in it");
     }
 
     ~TFramesFolder() override {
         std::error_code ignored;
         fs::remove_all(staging_, ignored);
+        if (!finished_) RemoveIfEmpty(created_);
     }
 
     void Add(const TBitmap& frame) override {
@@ -60,12 +82,20 @@ class TFramesFolder : public IFrameWriter {
             fs::rename(staging_ / FrameName(index), folder_ / FrameName(index), error);
             if (error) CannotWrite(folder_ / FrameName(index), error.message());
         }
+        finished_ = true;
     }
 
   private:
+    [[noreturn]] void Refuse(const fs::path& path, const std::string& reason) {
+        RemoveIfEmpty(created_);
+        CannotWrite(path, reason);
+    }
+
     fs::path folder_;
+    std::vector<fs::path> created_;
     fs::path staging_;
     int frames_ = 0;
+    bool finished_ = false;
 };
 
 } // namespace

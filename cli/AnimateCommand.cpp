@@ -110,16 +110,15 @@ int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
                const TPrintOptions& print) {
     const TAnimationFormat format = CheckCombinations(options);
     CheckPrintOptions(settings, print);
+    CheckTextureWanted(settings, {.depth = {}, .texture = options.texture, .scene = {}});
     // Nothing is written yet while the model is read: an interrupt may end the program there.
     std::shared_ptr<const scene::TModel> model = TurntableModel(options, settings);
     // Before the render threads, which must not take the signals, and before the first pass over
     // a turning model, which may take a while.
     TInterruptStop interrupt;
-    const std::unique_ptr<IDepthFrames> frames =
-        DepthFramesFor(options, settings, std::move(model), interrupt.Token());
+    // The texture and the outputs are checked before that pass, which can take seconds.
     const TPicture texture =
         options.texture.empty() ? TPicture() : LoadPictureAs(options.texture, "texture", std::cerr);
-    const TAnimationRun run = RunFor(options, settings, print, texture);
     const std::unique_ptr<IFrameWriter> file =
         AnimationFile(options.output, format, {options.fps, options.quality});
     std::vector<IFrameWriter*> writers{file.get()};
@@ -128,6 +127,9 @@ int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
         folder = FramesFolder(options.framesDir);
         writers.push_back(folder.get());
     }
+    const std::unique_ptr<IDepthFrames> frames =
+        DepthFramesFor(options, settings, std::move(model), interrupt.Token());
+    const TAnimationRun run = RunFor(options, settings, print, texture);
     std::optional<TCountBar> bar;
     if (!options.quiet && TProgressBar::WantedOn(stderr)) bar.emplace(stderr, "frames");
     const bool done = RenderAnimation(

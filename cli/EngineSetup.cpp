@@ -9,7 +9,6 @@
 #include <utility>
 
 namespace dotforge::cli {
-namespace {
 
 // A texture given to the kinds that make their own would narrow their pattern to its width.
 void CheckTextureWanted(const TSettingValues& settings, const TPictureOptions& pictures) {
@@ -20,6 +19,8 @@ void CheckTextureWanted(const TSettingValues& settings, const TPictureOptions& p
     if (kind == TStereoGramType::sgtRandomDotTextured)
         throw EUsageError("random-dot-textured makes its own texture; -t is not used");
 }
+
+namespace {
 
 // The settings the engine was about to work with when a writer before the separation raised:
 // the writers store nothing that fails, so the given distances and the DPI are put back here.

@@ -26,6 +26,9 @@ TMadeDepth SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
 // copies it into its buffers. The geometry report still shows the picture as it was given.
 void CropDepthToOutput(TStereogram& engine);
 
+// -t given to a kind that makes its own dots or texture is an EUsageError.
+void CheckTextureWanted(const TSettingValues& settings, const TPictureOptions& pictures);
+
 // An engine error raised after SetUpEngine (by the geometry or the run), with its cause.
 std::runtime_error ExplainedRunError(const EStereogramError& error, const TStereogram& engine,
                                      const TSettingValues& settings,

@@ -146,11 +146,17 @@ TEST(AnimationFile, UnwritableFolderIsRefusedBeforeAnyFrame) {
 
 TEST(FramesFolder, MovesTheFramesInOnlyWhenFinished) {
     TTempFolder dir;
-    const fs::path folder = dir.File("frames");
-    {
+    const fs::path folder = dir.File("new") / "frames";
+    const auto abandon = [&folder] {
         const std::unique_ptr<IFrameWriter> abandoned = FramesFolder(folder);
         abandoned->Add(GreyRamp(8, 8, 0));
-    }
+    };
+    // A failed run takes away the folders it made, and leaves one that was there as it was.
+    abandon();
+    EXPECT_FALSE(fs::exists(dir.File("new")));
+    fs::create_directories(folder);
+    abandon();
+    EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(Listing(folder).empty());
     {
         const std::unique_ptr<IFrameWriter> writer = FramesFolder(folder);

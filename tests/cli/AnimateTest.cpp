@@ -189,6 +189,7 @@ TEST_P(AnimateBadInput, FailsClearlyAndWritesNothing) {
     TTempFolder dir;
     fs::copy_file(SamplePath("sphere.png"), dir.File("d000.png"));
     fs::copy_file(SamplePath("mosaic.png"), dir.File("d001.png"));
+    fs::copy_file(SamplePath("pawn.stl"), dir.File("pawn.stl"));
     WriteFile(dir.File("broken.gif"), "GIF89a but not really");
     WriteFile(dir.File("out.webp"), "old");
     const std::set<fs::path> before = Listing(dir.Path());
@@ -225,7 +226,20 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"no_frames",
                  {"--model", "pawn.stl", "--frames", "0", "-o", "{dir}/out.webp"},
                  2,
-                 "--frames"},
+                 "not a number from 1 to 10000"},
+        TBadCase{"texture_for_random_dots",
+                 {"-d", "{dir}/d000.png", "-t", "{dir}/d001.png", "-o", "{dir}/out.webp"},
+                 2,
+                 "fast-random-dot makes its own dots; -t is not used"},
+        TBadCase{
+            "frames_folder_made_for_a_failed_run",
+            {"-d", "{dir}/d%03d.png", "-o", "{dir}/out.webp", "--frames-dir", "{dir}/new/frames"},
+            1,
+            "frame 1 ({dir}/d001.png) is 80 x 80 pixels, but frame 0"},
+        TBadCase{"output_folder_missing",
+                 {"--model", "{dir}/pawn.stl", "-o", "{dir}/missing/out.gif"},
+                 1,
+                 "{dir}/missing/out.gif"},
         TBadCase{"absurd_frame_count",
                  {"--model", "pawn.stl", "--frames", "10001", "-o", "{dir}/out.webp"},
                  2,
