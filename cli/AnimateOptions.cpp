@@ -106,8 +106,8 @@ void AddRunOptions(CLI::App& animate, TAnimateOptions& options) {
 
 CLI::App* AddAnimateCommand(CLI::App& app, TAnimateOptions& options) {
     CLI::App* animate = app.add_subcommand(
-        "animate", "Render an animated stereogram (.webp, .gif, .mp4) from a turning model or "
-                   "text, or from depth pictures one a frame");
+        "animate", Wrapped("Render an animated stereogram (.webp, .gif, .mp4) from a turning "
+                           "model or text, or from depth pictures one a frame"));
     animate->fallthrough();
     AddSourceOptions(*animate, options);
     animate

@@ -11,7 +11,7 @@
 
 namespace dotforge::cli {
 
-// Pictures and settings into the engine, in the order that gives both commands the same
+// Pictures and settings into the engine, in the order that gives every command the same
 // geometry: the size limit first (so that a large depth picture may grow the output), the
 // pictures, the settings, then the pictures fitted to the result.
 // Returns what was made in place of a depth picture file, if anything. A texture given to a kind

@@ -71,7 +71,8 @@ struct TCommandLine {
         AddSettingOptions(app, settings);
         AddPrintOptions(app, settings, print);
         for (CLI::Option* option : app.get_options())
-            if (option != app.get_help_ptr()) option->group("Settings (both commands)");
+            if (option != app.get_help_ptr())
+                option->group("Settings (render, geometry and animate)");
         renderCommand = app.add_subcommand("render", "Render a stereogram into a picture file");
         renderCommand->fallthrough();
         AddRenderOptions(*renderCommand, render);

@@ -35,9 +35,6 @@ struct TRenderOptions {
 
 inline constexpr int kDefaultJpegQuality = 80;
 
-// CLI11 does not wrap long descriptions itself; this keeps the help within 80 columns.
-std::string Wrapped(const std::string& text);
-
 // One option per engine setting, described from the engine's own rules. A setting left out keeps
 // the engine's initial value.
 void AddSettingOptions(CLI::App& app, TSettingValues& settings);

@@ -23,7 +23,7 @@ struct TPrintOptions {
     std::optional<TGuidesPlace> guides;
 };
 
-// --paper, --fit, --scale-texture and --guides, among the settings of both commands.
+// --paper, --fit, --scale-texture and --guides, among the settings of the commands that render.
 void AddPrintOptions(CLI::App& app, TSettingValues& settings, TPrintOptions& print);
 
 // Usage errors of combinations, found before any work.

@@ -281,16 +281,19 @@ TEST(AnimateInterrupted, LeavesNoFileBehind) {
                                 dir.File("long.gif").string(), "--threads", "1", "-q", "--width",
                                 "200", "--height", "150"},
                                scratch.Path());
-    // Interrupted once the animation's temporary file exists, part-way through the frames.
+    // Interrupted once the animation's temporary file exists, part-way through the frames; a
+    // run that never made it would prove nothing.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!HasTemporaryFile(dir.Path()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool started = HasTemporaryFile(dir.Path());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(pid, SIGINT);
     int wait = 0;
     waitpid(pid, &wait, 0);
     EXPECT_TRUE(WIFEXITED(wait));
     EXPECT_EQ(WEXITSTATUS(wait), 1);
+    EXPECT_TRUE(started);
     EXPECT_TRUE(Listing(dir.Path()).empty());
 }
 

@@ -49,7 +49,7 @@ def test_rendering_a_made_depth_equals_render_model(cli):
     assert np.array_equal(got, dotforge.load(cli.folder / "cli.png"))
 
 
-def test_a_file_that_is_no_model_raises_the_scene_layers_message(cli, tmp_path):
+def test_a_file_that_is_no_model_raises_the_scene_layers_message(tmp_path):
     (tmp_path / "broken.obj").write_text("this is not a model\n")
     with pytest.raises(dotforge.Error, match="cannot read model .*broken.obj"):
         dotforge.depth_from_model(tmp_path / "broken.obj", 100, 100)
