@@ -43,14 +43,6 @@ TStereogramSettings Intended(const TStereogram& engine, const TSettingValues& gi
     return state;
 }
 
-// Coloured-dot takes the depth picture's size; the size limit only clamped it on the way there,
-// before the kind was coloured-dot, and the engine renders any size it is given.
-void TakeDepthSize(TStereogram& engine) {
-    if (engine.StereoType() != TStereoGramType::sgtColoredDot) return;
-    if (engine.Width() != engine.DepthMap().Width()) engine.SetWidth(engine.DepthMap().Width());
-    if (engine.Height() != engine.DepthMap().Height()) engine.SetHeight(engine.DepthMap().Height());
-}
-
 void LimitSize(TStereogram& engine, const TSettingValues& settings) {
     if (settings.Paper || settings.Large.value_or(false)) engine.SetSizeLimit(TSizeLimit::slLarge);
 }
@@ -74,7 +66,7 @@ void SettleSettings(TStereogram& engine, const TSettingValues& settings, const T
         throw std::runtime_error(ExplainEngineError(error, engine.Settings(), settings, pictures,
                                                     TFailedStep::Separation));
     }
-    TakeDepthSize(engine);
+    TakeColoredDotDepthSize(engine);
     FitPictures(engine, print);
 }
 

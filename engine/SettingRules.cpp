@@ -177,6 +177,12 @@ std::int32_t PaperPixels(double inches, std::int32_t dpi) {
 
 } // namespace
 
+void TakeColoredDotDepthSize(TStereogram& engine) {
+    if (engine.StereoType() != TStereoGramType::sgtColoredDot) return;
+    if (engine.Width() != engine.DepthMap().Width()) engine.SetWidth(engine.DepthMap().Width());
+    if (engine.Height() != engine.DepthMap().Height()) engine.SetHeight(engine.DepthMap().Height());
+}
+
 void ApplySettings(TStereogram& engine, const TSettingValues& v) {
     if (v.Large || v.Paper)
         engine.SetSizeLimit(v.Paper || *v.Large ? TSizeLimit::slLarge : TSizeLimit::slClassic);

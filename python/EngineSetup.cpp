@@ -16,6 +16,7 @@ void SetUpEngine(TStereogram& engine, const TRunKeywords& keywords, py::handle d
     if (depthPicture.HasBitmap()) engine.SetDepthMap(depthPicture);
     if (texturePicture.HasBitmap()) engine.SetMaskMap(texturePicture);
     ApplySettings(engine, settings);
+    TakeColoredDotDepthSize(engine);
 }
 
 } // namespace dotforge::python

@@ -40,8 +40,22 @@ def test_render_equals_the_command_line(cli, case):
     assert np.array_equal(got, expected)
 
 
+def test_colored_dot_takes_a_depth_larger_than_the_classic_size(cli, tmp_path):
+    depth = np.tile(sample("sphere.png"), (2, 2, 1))[:900, :1200]
+    colours = np.tile(sample("sphere-colors.png"), (2, 2, 1))[:900, :1200]
+    dotforge.save(depth, tmp_path / "depth.png")
+    dotforge.save(colours, tmp_path / "colours.png")
+    expected = cli.render(tmp_path / "depth.png", tmp_path / "colours.png", seed=5,
+                          kind="colored-dot")
+    got = dotforge.render(depth, colours, seed=5, kind="colored-dot")
+    assert got.shape == (900, 1200, 3)
+    assert np.array_equal(got, expected)
+    size = dotforge.geometry(depth, colours, kind="colored-dot")
+    assert (size["Width"], size["Height"]) == (1200, 900)
+
+
 def test_grey_array_renders_as_the_grey_file_does(cli):
-    # The bundled depth maps are grey PNGs, which the picture layer expands to three channels.
+    # The bundled depth maps are grey PNG files.
     grey = sample("sphere.png")[:, :, 0]
     assert grey.ndim == 2
     expected = cli.render(SAMPLES / "sphere.png", seed=3, kind="random-dot-textured")

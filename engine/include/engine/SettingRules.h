@@ -41,6 +41,11 @@ struct TSettingValues {
 // raises stops the rest; the ones before it stay written.
 void ApplySettings(TStereogram& engine, const TSettingValues& values);
 
+// Coloured dots need the output to be the depth picture's size: after ApplySettings, the front
+// ends give the engine that size (the size limit only clamped the sizes on the way, before the
+// kind was coloured-dot, and the engine renders any size it is given). Other kinds: nothing.
+void TakeColoredDotDepthSize(TStereogram& engine);
+
 enum class TSettingType { Choice, Whole, Distance, Flag };
 
 struct TSettingChoice {
