@@ -153,8 +153,11 @@ int RunBatch(const TBatchOptions& options) {
     const std::vector<TFailure> failures = report.Failures();
     std::cerr << "dotforge-cli: " << jobs.size() - failures.size() << " done, " << skipped
               << " skipped (output exists), " << failures.size() << " failed\n";
-    for (const TFailure& failure : failures)
-        std::cerr << "  line " << failure.line << ": " << failure.message << '\n';
+    for (const TFailure& failure : failures) {
+        std::istringstream lines(failure.message);
+        for (std::string text; std::getline(lines, text);)
+            std::cerr << "  line " << failure.line << ": " << text << '\n';
+    }
     return failures.empty() ? 0 : 1;
 }
 

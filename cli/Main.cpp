@@ -12,6 +12,8 @@
 
 #include <iostream>
 #include <new>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -109,8 +111,14 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
+// Each line of the message is an error of its own (--strict can find several).
 int Failure(const std::string& message) {
-    std::cerr << kProgram << ": error: " << message << '\n';
+    std::istringstream lines(message);
+    std::string line;
+    do {
+        std::getline(lines, line);
+        std::cerr << kProgram << ": error: " << line << '\n';
+    } while (lines && lines.peek() != EOF);
     return 1;
 }
 

@@ -20,8 +20,8 @@ void ReportViewability(const TStereogram& engine, bool strict, std::ostream& out
     for (const TViewProblem& problem : ViewabilityOf(engine)) {
         const bool warning = problem.severity == TViewSeverity::Warning;
         if (warning && strict)
-            // Main prefixes the first line; the others get the same prefix here.
-            errors += (errors.empty() ? "" : "\ndotforge-cli: error: ") + problem.message;
+            // One problem a line; whoever reports the error prefixes each line.
+            errors += (errors.empty() ? "" : "\n") + problem.message;
         else
             out << "dotforge-cli: " << (warning ? "warning: " : "note: ") << problem.message
                 << '\n';

@@ -145,6 +145,22 @@ TEST(Batch, JobWarningsCarryTheirLine) {
                            "dotforge-cli: 2 done, 0 skipped (output exists), 0 failed\n");
 }
 
+// Under strict, each problem of a job is a failure line of its own, all with the job's line.
+TEST(Batch, StrictProblemsEachCarryTheirLine) {
+    TTempFolder dir;
+    WriteManifest(dir, {R"({"depth": ")" + Sample("pyramid.png") + R"(", "output": ")" +
+                        dir.File("a.png").string() +
+                        R"(", "min-depth": -6, "width": 50, "strict": true})"});
+    const TRunResult run = RunBatch(dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("  line 1: --min-depth -6 puts the near plane"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("  line 1: the far plane repeats every 90 pixels"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("error"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir.File("a.png")));
+}
+
 TEST(Batch, RefusesTwoLinesWritingOneFileBeforeAnyJob) {
     TTempFolder dir;
     fs::create_directory(dir.File("sub"));
