@@ -55,13 +55,15 @@ void LimitMemory() {
     _exit(0);
 }
 
-std::string ChildEnd(pid_t child, const std::filesystem::path& path, bool timedOut) {
-    if (timedOut) kill(child, SIGKILL);
+std::string ChildEnd(pid_t child, const std::filesystem::path& path, const TWireResult& result) {
+    const bool cutShort = result.timedOut || result.stopped;
+    if (cutShort) kill(child, SIGKILL);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     const std::string prefix = "cannot read model " + path.string() + ": ";
-    if (timedOut) return prefix + "the model library took too long and was stopped";
+    if (result.timedOut) return prefix + "the model library took too long and was stopped";
+    if (result.stopped) return prefix + "the reading was stopped";
     if (WIFSIGNALED(status))
         return prefix + "the model library crashed on it (" + strsignal(WTERMSIG(status)) + ")";
     return prefix + "the model library ended without a result";
@@ -96,8 +98,8 @@ class TPipe {
 
 } // namespace
 
-TModel LoadModelFileIsolated(const std::filesystem::path& path,
-                             std::chrono::milliseconds timeLimit) {
+TModel LoadModelFileIsolated(const std::filesystem::path& path, std::chrono::milliseconds timeLimit,
+                             std::stop_token stop) {
     LoadSceneBackends();
     TPipe channel;
     const pid_t child = fork();
@@ -108,11 +110,11 @@ TModel LoadModelFileIsolated(const std::filesystem::path& path,
         RunChild(path, channel.Write());
     }
     channel.CloseWrite();
-    TWireReader reader(channel.Read(), std::chrono::steady_clock::now() + timeLimit);
+    TWireReader reader(channel.Read(), std::chrono::steady_clock::now() + timeLimit,
+                       std::move(stop));
     TWireResult result = reader.Read();
-    if (result.kind == TWireResult::Kind::Broken)
-        throw ESceneError(ChildEnd(child, path, result.timedOut));
-    ChildEnd(child, path, false);
+    if (result.kind == TWireResult::Kind::Broken) throw ESceneError(ChildEnd(child, path, result));
+    ChildEnd(child, path, result);
     if (result.kind == TWireResult::Kind::Failure) throw ESceneError(result.message);
     return std::move(result.model);
 }

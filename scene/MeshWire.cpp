@@ -55,8 +55,13 @@ bool TWireReader::Bytes(void* data, std::size_t size) {
             timedOut_ = true;
             return false;
         }
+        if (stop_.stop_requested()) {
+            stopped_ = true;
+            return false;
+        }
+        // Short waits, so that a stop is seen within a tenth of a second.
         pollfd wait{fd_, POLLIN, 0};
-        const int ready = poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        const int ready = poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
         if (ready < 0 && errno != EINTR) return false;
         if (ready <= 0) continue;
         const ssize_t got = read(fd_, bytes, size);
@@ -102,6 +107,7 @@ TWireResult TWireReader::Read() {
         }
     }
     result.timedOut = timedOut_;
+    result.stopped = stopped_;
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <stop_token>
 #include <string>
 
 namespace dotforge::scene {
@@ -28,13 +29,14 @@ struct TWireResult {
     TModel model;
     std::string message;
     bool timedOut = false; // Broken because the deadline passed
+    bool stopped = false;  // Broken because a stop was requested
 };
 
 // Broken when the stream ends early, says something impossible, or the deadline passes.
 class TWireReader {
   public:
-    TWireReader(int fd, std::chrono::steady_clock::time_point deadline)
-        : fd_(fd), deadline_(deadline) {}
+    TWireReader(int fd, std::chrono::steady_clock::time_point deadline, std::stop_token stop = {})
+        : fd_(fd), deadline_(deadline), stop_(std::move(stop)) {}
     TWireResult Read();
 
   private:
@@ -42,7 +44,9 @@ class TWireReader {
     bool ReadModel(TModel& model);
     int fd_;
     std::chrono::steady_clock::time_point deadline_;
+    std::stop_token stop_;
     bool timedOut_ = false;
+    bool stopped_ = false;
 };
 
 } // namespace dotforge::scene

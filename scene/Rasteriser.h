@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pixelbuffer/BigAllocator.h"
 #include "Camera.h"
+#include "pixelbuffer/BigAllocator.h"
 
 #include <array>
 #include <cstdint>

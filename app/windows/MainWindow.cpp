@@ -316,6 +316,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
         lockedDuringRun_.reset();
         emit RunFinished();
     }
+    // Nor does the reading of a model, which may take up to its time limit.
+    if (DepthMaking->Running()) {
+        DepthMaking->Stop();
+        lockedDuringDepth_.reset();
+    }
     // Nor does an animation: its frames stop, and its file is not left half-written.
     if (Animating()) {
         AnimationMaking->Stop();

@@ -32,8 +32,9 @@ bool TForm1::RunDialog(QDialog& dialog) {
     return DialogRunner ? DialogRunner(dialog) : dialog.exec() == QDialog::Accepted;
 }
 
-void TForm1::MakeDepth(std::function<TPicture()> make, std::shared_ptr<const scene::TModel> model,
-                       const scene::TModelView& view, std::optional<TTextRequest> text) {
+void TForm1::MakeDepth(std::function<TPicture(std::stop_token)> make,
+                       std::shared_ptr<const scene::TModel> model, const scene::TModelView& view,
+                       std::optional<TTextRequest> text) {
     // Nothing reaches the depth box while a run started with Generar holds it.
     if (DepthMaking->Running() || lockedDuringRun_ || closing_) return;
     pendingModel_ = std::move(model);
@@ -42,8 +43,11 @@ void TForm1::MakeDepth(std::function<TPicture()> make, std::shared_ptr<const sce
     // The boxes and Generar wait for the picture; every other control stays in use.
     lockedDuringDepth_ = std::make_unique<TControlsLock>(
         *this, std::initializer_list<QWidget*>{Image2, Image3, Button1});
-    DepthMaking->StartJob([make = std::move(make)](std::stop_token, const TPictureWork::TReport&)
-                              -> std::optional<TPicture> { return make(); });
+    DepthMaking->StartJob(
+        [make = std::move(make)](std::stop_token stop,
+                                 const TPictureWork::TReport&) -> std::optional<TPicture> {
+            return make(std::move(stop));
+        });
     UpdateMenuItems();
 }
 
@@ -74,8 +78,9 @@ void TForm1::StartModel(const QString& FileName) {
     const int height = Stereogram1.Height();
     auto model = std::make_shared<scene::TModel>();
     MakeDepth(
-        [path, width, height, model] {
-            *model = scene::LoadModelFileIsolated(path, kModelTimeLimit);
+        [path, width, height, model](std::stop_token stop) {
+            // Closing the window stops the reading rather than waiting for the time limit.
+            *model = scene::LoadModelFileIsolated(path, kModelTimeLimit, std::move(stop));
             return ModelDepth(*model, width, height, scene::TModelView{});
         },
         model, scene::TModelView{});
@@ -88,9 +93,9 @@ void TForm1::TurnModel1Click() {
     const scene::TModelView view = dialog.View();
     const int width = Stereogram1.Width();
     const int height = Stereogram1.Height();
-    MakeDepth(
-        [model = model_, width, height, view] { return ModelDepth(*model, width, height, view); },
-        model_, view);
+    MakeDepth([model = model_, width, height,
+               view](std::stop_token) { return ModelDepth(*model, width, height, view); },
+              model_, view);
 }
 
 void TForm1::Text3D1Click() {
@@ -100,7 +105,7 @@ void TForm1::Text3D1Click() {
     const int width = Stereogram1.Width();
     const int height = Stereogram1.Height();
     MakeDepth(
-        [text = lastText_, width, height] {
+        [text = lastText_, width, height](std::stop_token) {
             return TPicture(scene::TextDepthPicture(text.text, width, height, text.style).picture);
         },
         nullptr, scene::TModelView{}, lastText_);

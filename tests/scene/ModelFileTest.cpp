@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <stop_token>
 
 namespace dotforge::scenetest {
 namespace {
@@ -189,6 +190,20 @@ TEST(IsolatedLoad, StopsAReaderThatTakesTooLong) {
     EXPECT_THAT(
         [&] { scene::LoadModelFileIsolated(dir.File("large.obj"), std::chrono::milliseconds(1)); },
         ::testing::ThrowsMessage<ESceneError>(HasSubstr("took too long")));
+}
+
+// A reading stopped from outside (a window closing) ends without waiting for its time limit.
+TEST(IsolatedLoad, EndsWhenStopped) {
+    testing::TTempFolder dir;
+    WriteBytes(dir.File("large.obj"), ModelFileBytes(Sphere(1, 300, 300), "obj"));
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THAT(
+        [&] {
+            scene::LoadModelFileIsolated(dir.File("large.obj"), std::chrono::seconds(30),
+                                         stop.get_token());
+        },
+        ::testing::ThrowsMessage<ESceneError>(HasSubstr("the reading was stopped")));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <span>
+#include <stop_token>
 #include <string>
 
 namespace dotforge::scene {
@@ -23,9 +24,10 @@ TModel LoadModelBytes(std::span<const std::byte> bytes, const std::string& hint)
 
 // As LoadModelFile, but the model library runs in a child process, so that a file it crashes or
 // hangs on costs an ESceneError instead of the program. A child still running after timeLimit is
-// killed. Safe to call from any thread of a program whose other threads keep running: the child
-// only reads the file and writes the mesh into a pipe.
-TModel LoadModelFileIsolated(const std::filesystem::path& path,
-                             std::chrono::milliseconds timeLimit);
+// killed, and so is one whose reading is stopped through stop (within a tenth of a second). Safe
+// to call from any thread of a program whose other threads keep running: the child only reads the
+// file and writes the mesh into a pipe.
+TModel LoadModelFileIsolated(const std::filesystem::path& path, std::chrono::milliseconds timeLimit,
+                             std::stop_token stop = {});
 
 } // namespace dotforge::scene

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class QAction;
 class QDialog;
@@ -214,8 +215,9 @@ class TForm1 : public QWidget {
     // Makes a depth picture off the window's thread; the box and the engine take it when done,
     // and the model it was made of, if any, becomes the one "Girar modelo..." turns; the model
     // or the text it was made of is the one "Animación..." turns.
-    void MakeDepth(std::function<TPicture()> make, std::shared_ptr<const scene::TModel> model,
-                   const scene::TModelView& view, std::optional<TTextRequest> text = std::nullopt);
+    void MakeDepth(std::function<TPicture(std::stop_token)> make,
+                   std::shared_ptr<const scene::TModel> model, const scene::TModelView& view,
+                   std::optional<TTextRequest> text = std::nullopt);
     // The dialog's modal run, or DialogRunner's stand-in; true for OK.
     bool RunDialog(QDialog& dialog);
     void DepthEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
