@@ -32,7 +32,8 @@ void TFastDIBVesk::FillScanlines(std::uint8_t* bits) {
 void TFastDIBVesk::SetSize(int width, int height) {
     // The pixels are left as they are anyway; a new block of memory would cost a page fault
     // per page when it is first written.
-    if (HasPixels() && width == Width() && height == height_) return;
+    // Only memory of its own: pixels that SetInfo pointed elsewhere are not the buffer's to keep.
+    if (section_ && bits_ == section_.get() && width == Width() && height == height_) return;
     SetInfo(nullptr, width, height);
     section_.reset();
     bits_ = nullptr;

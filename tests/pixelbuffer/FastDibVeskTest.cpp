@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace dotforge {
 namespace {
 
@@ -66,6 +69,21 @@ TEST(FastDibVesk, ResizingRebuildsTheRowTable) {
     EXPECT_EQ(buffer.BytesPerLine(), 12);
     ASSERT_EQ(buffer.Scanlines().size(), 5u);
     EXPECT_EQ(buffer.Scanlines()[4], buffer.Bits() + 48);
+}
+
+// A buffer of the same size is used again, but never memory that SetInfo lent it.
+TEST(FastDibVesk, ResizingTakesMemoryOfItsOwn) {
+    TFastDIBVesk buffer;
+    buffer.SetSize(4, 3);
+    const std::uint8_t* own = buffer.Bits();
+    buffer.SetSize(4, 3);
+    EXPECT_EQ(buffer.Bits(), own);
+
+    std::vector<std::uint8_t> lent(static_cast<std::size_t>(buffer.BytesPerLine()) * 3);
+    buffer.SetInfo(lent.data(), 4, 3);
+    buffer.SetSize(4, 3);
+    EXPECT_NE(buffer.Bits(), lent.data());
+    EXPECT_TRUE(buffer.HasPixels());
 }
 
 TEST(FastDibVesk, RefusedSizesLeaveNoPixels) {
