@@ -3,9 +3,11 @@
 #include "TaskThreads.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 namespace dotforge {
@@ -42,12 +44,31 @@ TBytes FilteredRows(const TBitmap& bitmap, const TPngPixelForm& form, TPngFilter
     return lines;
 }
 
+struct TCompressorFree {
+    void operator()(libdeflate_compressor* compressor) const {
+        libdeflate_free_compressor(compressor);
+    }
+};
+
+// The rows as a whole zlib stream, header and checksum included.
+TBytes DeflateWhole(const TBytes& lines, int level) {
+    const std::unique_ptr<libdeflate_compressor, TCompressorFree> compressor(
+        libdeflate_alloc_compressor(level));
+    if (!compressor) throw std::bad_alloc();
+    TBytes out(libdeflate_zlib_compress_bound(compressor.get(), lines.size()));
+    const std::size_t size = libdeflate_zlib_compress(compressor.get(), lines.data(), lines.size(),
+                                                      out.data(), out.size());
+    // Within the bound it cannot run out of room.
+    if (size == 0) throw std::runtime_error("libdeflate compress failed");
+    out.resize(size);
+    return out;
+}
+
 // zlib's state, ended whatever happens.
 class TDeflater {
   public:
-    explicit TDeflater(const TPngCompression& compression) {
-        if (deflateInit2(&stream_, compression.level, Z_DEFLATED, -15, 8, compression.strategy) !=
-            Z_OK)
+    explicit TDeflater(int level) {
+        if (deflateInit2(&stream_, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             throw std::bad_alloc();
     }
     ~TDeflater() { deflateEnd(&stream_); }
@@ -110,11 +131,7 @@ std::size_t DeflatedSize(const TBitmap& bitmap, const TPngPixelForm& form, TPngF
         TPieceRows rows;
         rows.first = std::max(0, bitmap.Height() * band / (kTrialBands + 1) - kTrialRows / 2);
         rows.last = std::min(bitmap.Height(), rows.first + kTrialRows);
-        const TBytes lines = FilteredRows(bitmap, form, rule, rows);
-        TDeflater deflater({rule, level, Z_DEFAULT_STRATEGY});
-        TBytes out;
-        deflater.Deflate(lines.data(), lines.size(), true, out);
-        size += out.size();
+        size += DeflateWhole(FilteredRows(bitmap, form, rule, rows), level).size();
     }
     return size;
 }
@@ -128,8 +145,10 @@ TPngFilterRule FilterThatDeflatesBest(const TBitmap& bitmap, const TPngPixelForm
     return filtered < unfiltered - unfiltered / 8 ? TPngFilterRule::Adaptive : TPngFilterRule::None;
 }
 
-std::vector<TBytes> DeflatePngRows(const TBitmap& bitmap, const TPngPixelForm& form,
-                                   const TPngCompression& compression, unsigned threads) {
+namespace {
+
+std::vector<TBytes> DeflateInPieces(const TBitmap& bitmap, const TPngPixelForm& form,
+                                    const TPngCompression& compression, unsigned threads) {
     const std::size_t lineBytes = form.RowBytes(bitmap.Width()) + 1;
     const int rowsPerPiece = static_cast<int>(std::max<std::size_t>(1, kPieceBytes / lineBytes));
     const int primingRows = static_cast<int>((kWindowBytes + lineBytes - 1) / lineBytes);
@@ -146,12 +165,12 @@ std::vector<TBytes> DeflatePngRows(const TBitmap& bitmap, const TPngPixelForm& f
         const std::size_t primingBytes = lineBytes * static_cast<std::size_t>(rows.primingRows);
         const std::uint8_t* own = lines.data() + primingBytes;
         const std::size_t ownBytes = lines.size() - primingBytes;
-        TDeflater deflater(compression);
+        TDeflater deflater(compression.pieceLevel);
         if (primingBytes > 0) {
             const std::size_t window = std::min(primingBytes, kWindowBytes);
             deflater.Prime(own - window, window);
         }
-        if (index == 0) AppendZlibHeader(pieces[index], compression.level);
+        if (index == 0) AppendZlibHeader(pieces[index], compression.pieceLevel);
         deflater.Deflate(own, ownBytes, index + 1 == count, pieces[index]);
         sums[index] = adler32(adler32(0, nullptr, 0), own, static_cast<uInt>(ownBytes));
     });
@@ -164,6 +183,20 @@ std::vector<TBytes> DeflatePngRows(const TBitmap& bitmap, const TPngPixelForm& f
     }
     AppendBigEndian(pieces.back(), static_cast<std::uint32_t>(sum));
     return pieces;
+}
+
+} // namespace
+
+std::vector<TBytes> DeflatePngRows(const TBitmap& bitmap, const TPngPixelForm& form,
+                                   const TPngCompression& compression, unsigned threads) {
+    const std::size_t lineBytes = form.RowBytes(bitmap.Width()) + 1;
+    if (lineBytes * static_cast<std::size_t>(bitmap.Height()) > kMostBytesDeflatedWhole)
+        return DeflateInPieces(bitmap, form, compression, threads);
+    std::vector<TBytes> whole;
+    whole.push_back(
+        DeflateWhole(FilteredRows(bitmap, form, compression.filter, {0, bitmap.Height(), 0}),
+                     compression.wholeLevel));
+    return whole;
 }
 
 } // namespace dotforge

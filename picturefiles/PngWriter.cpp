@@ -1,6 +1,6 @@
 // PNG encoding, not interlaced, in the smallest exact form (PngPixels.h). libpng writes the
-// chunks; the image data is deflated here, in pieces on several threads (PngDeflate.h), and
-// handed to libpng as finished IDAT chunks. Every call into libpng goes through CallPngGuarded.
+// chunks; the image data is deflated here, whole or in pieces on several threads (PngDeflate.h),
+// and handed to libpng as finished IDAT chunks. Every call into libpng goes through CallPngGuarded.
 
 #include "PhysicalSize.h"
 #include "PngDeflate.h"
@@ -11,34 +11,34 @@
 
 #include <string>
 
-#include <zlib.h>
-
 namespace dotforge {
 
 namespace {
 
 // Chosen by measuring our own outputs at 800 x 600 (random dots, dots in colour, textured,
-// colored-dot) over filters, zlib levels 1 to 9 and strategies:
-// - black-and-white dots hardly deflate (49.6 KB of 60 KB at any level), so the fastest level;
+// colored-dot) over filters, levels and strategies:
+// - black-and-white dots hardly deflate (53 KB of 60 KB at any level), so the fastest level;
 // - palette indices and the stereograms' repeated patterns deflate best unfiltered (adaptive
 //   filters made textured files 10 % to 30 % larger and the encoding three times slower);
-// - level 4, the first with lazy matching, gave 5 % to 22 % smaller files than level 3 for a
-//   fifth more time (at poster size too); level 6 and beyond cost two to ten times as much for a
-//   few percent more.
+// - zlib's level 4, the first with lazy matching, gave 5 % to 22 % smaller files than level 3
+//   for a fifth more time (at poster size too); level 6 and beyond cost two to ten times as much
+//   for a few percent more. libdeflate's level 2 gives files as small as zlib's level 4 in a
+//   third to a half of the time; its level 1 made textured files 5 % to 15 % larger.
 // Grey and colour pictures that are not stereograms (depth maps) still need the filters: a trial
 // on bands of rows decides (FilterThatDeflatesBest).
 TPngCompression CompressionFor(const TBitmap& bitmap, const TPngPixelForm& form) {
-    constexpr int kLevel = 4;
+    constexpr int kWholeLevel = 2;
+    constexpr int kPieceLevel = 4;
     switch (form.colours) {
     case TPngColourForm::BlackWhite:
-        return {TPngFilterRule::None, 1, Z_DEFAULT_STRATEGY};
+        return {TPngFilterRule::None, 1, 1};
     case TPngColourForm::Palette:
-        return {TPngFilterRule::None, kLevel, Z_DEFAULT_STRATEGY};
+        return {TPngFilterRule::None, kWholeLevel, kPieceLevel};
     case TPngColourForm::Grey:
     case TPngColourForm::Rgb:
         break;
     }
-    return {FilterThatDeflatesBest(bitmap, form, kLevel), kLevel, Z_DEFAULT_STRATEGY};
+    return {FilterThatDeflatesBest(bitmap, form, kWholeLevel), kWholeLevel, kPieceLevel};
 }
 
 // libpng's chunks take at most 2^31 - 1 bytes; smaller ones suit streaming readers.

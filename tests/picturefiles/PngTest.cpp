@@ -249,7 +249,7 @@ TBytes StoredRows(const TBytes& png, std::size_t length) {
     return rows;
 }
 
-// Noise in colour, large enough to be deflated in several pieces on several threads.
+// Noise in colour.
 TBitmap Noise(int width, int height) {
     TBitmap bitmap(width, height, TPixelFormat::pf24bit);
     std::uint32_t seed = 7;
@@ -262,9 +262,10 @@ TBitmap Noise(int width, int height) {
 }
 
 // The pieces are cut by rows alone, so the thread count changes nothing in the file, and the
-// pieces' checksums combine into the one zlib checks at the end of the stream.
+// pieces' checksums combine into the one zlib checks at the end of the stream. The first picture
+// is just large enough to be deflated in pieces; the others are deflated whole.
 TEST(PngTest, PiecesDeflatedInParallelMakeOneStream) {
-    const TBitmap pictures[] = {Noise(700, 400), Noise(2, 65000),
+    const TBitmap pictures[] = {Noise(1600, 1800), Noise(2, 65000),
                                 TwoColours(4000, 600, {0, 0, 0}, {255, 255, 255})};
     for (const TBitmap& bitmap : pictures) {
         const TBytes alone = EncodePng(bitmap, std::nullopt, 1);
