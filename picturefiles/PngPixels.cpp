@@ -99,13 +99,64 @@ bool AddRun(const std::uint8_t* bgr, std::size_t pixels, TRecentColours& recent,
     return true;
 }
 
+// Black-and-white rows (random dots) are told apart eight pixels at a time, three 64-bit words,
+// without a branch: every byte is 0 or 255, and within a pixel each byte equals the next.
+class TBlackWhiteRows {
+  public:
+    explicit TBlackWhiteRows(int width) : width_(static_cast<std::size_t>(width)) {}
+
+    // True if the row is black and white only; then notes which of the two it has.
+    bool Take(const std::uint8_t* bgr) {
+        if constexpr (std::endian::native != std::endian::little) return false;
+        std::uint64_t bad = 0, any = 0, all = ~std::uint64_t{0};
+        std::size_t x = 0;
+        for (; x + 8 <= width_; x += 8, bgr += 24) {
+            std::uint64_t w[3];
+            std::memcpy(w, bgr, sizeof w);
+            for (const std::uint64_t word : w) {
+                bad |= word ^ ((word & kHighBits) >> 7) * 0xFF;
+                any |= word;
+                all &= word;
+            }
+            // Byte i against byte i + 1 where both are in one pixel.
+            bad |= (w[0] ^ (w[0] >> 8 | w[1] << 56)) & 0xFFFF00FFFF00FFFF;
+            bad |= (w[1] ^ (w[1] >> 8 | w[2] << 56)) & 0xFF00FFFF00FFFF00;
+            bad |= (w[2] ^ w[2] >> 8) & 0x00FFFF00FFFF00FF;
+        }
+        for (; x < width_; ++x, bgr += 3) {
+            const std::uint8_t v = bgr[0];
+            bad |= static_cast<std::uint64_t>((v != 0 && v != 0xFF) || bgr[1] != v || bgr[2] != v);
+            any |= v;
+            all &= v | ~std::uint64_t{0xFF};
+        }
+        if (bad != 0) return false;
+        white_ = white_ || any != 0;
+        black_ = black_ || all != ~std::uint64_t{0};
+        return true;
+    }
+
+    void AddSeenTo(TColourSet& set) const {
+        if (black_) set.Add(0);
+        if (white_) set.Add(kWhite);
+    }
+
+  private:
+    static constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t width_;
+    bool black_ = false;
+    bool white_ = false;
+};
+
 // Stops early once this band or another one has found too many colours.
 void ScanRows(const TBitmap& bitmap, int first, int last, TColourSet& set,
               std::atomic<bool>& tooMany) {
     const std::size_t width = static_cast<std::size_t>(bitmap.Width());
     std::vector<std::uint8_t> bgr(width * 3 + 1); // the slack of ColourAtWithSlack
     TRecentColours recent;
+    const bool inPlace = bitmap.Format() == TPixelFormat::pf24bit;
+    TBlackWhiteRows blackWhite(inPlace ? bitmap.Width() : 0);
     for (int y = first; y < last && !tooMany; ++y) {
+        if (inPlace && blackWhite.Take(bitmap.Row(y).data())) continue;
         StoreRowBytes(bitmap, y, TChannelOrder::Bgr, bgr.data());
         for (std::size_t x = 0; x < width; x += kRunPixels) {
             if (!AddRun(&bgr[x * 3], std::min(kRunPixels, width - x), recent, set)) {
@@ -114,6 +165,8 @@ void ScanRows(const TBitmap& bitmap, int first, int last, TColourSet& set,
             }
         }
     }
+    blackWhite.AddSeenTo(set);
+    if (set.Full()) tooMany = true;
 }
 
 int IndexBits(std::size_t colours) {
@@ -210,6 +263,23 @@ void PackSamplesOf(const std::uint8_t* samples, int width, std::uint8_t* out) {
     out[whole] = static_cast<std::uint8_t>(byte);
 }
 
+// Random dots straight from the picture: a bit a pixel, leftmost in the high bit.
+void PackBlackWhite(const std::uint8_t* bgr, int width, std::uint8_t* out) {
+    const int whole = width / 8;
+    for (int i = 0; i < whole; ++i, bgr += 24) {
+        unsigned byte = 0;
+        for (int k = 0; k < 8; ++k)
+            byte = byte << 1 | static_cast<unsigned>(bgr[3 * k] != 0);
+        out[i] = static_cast<std::uint8_t>(byte);
+    }
+    const int left = width - whole * 8;
+    if (left == 0) return;
+    unsigned byte = 0;
+    for (int k = 0; k < left; ++k)
+        byte |= static_cast<unsigned>(bgr[3 * k] != 0) << (7 - k);
+    out[whole] = static_cast<std::uint8_t>(byte);
+}
+
 } // namespace
 
 void TPngRowPacker::PackSamples(const std::uint8_t* samples, std::uint8_t* out) const {
@@ -233,6 +303,10 @@ void TPngRowPacker::Pack(int y, std::uint8_t* out) {
     const int width = bitmap_.Width();
     if (form_.colours == TPngColourForm::Rgb) {
         StoreRowBytes(bitmap_, y, TChannelOrder::Rgb, out);
+        return;
+    }
+    if (form_.colours == TPngColourForm::BlackWhite && bitmap_.Format() == TPixelFormat::pf24bit) {
+        PackBlackWhite(bitmap_.Row(y).data(), width, out);
         return;
     }
     StoreRowBytes(bitmap_, y, TChannelOrder::Bgr, bgr_.data());

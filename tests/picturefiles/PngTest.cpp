@@ -175,6 +175,15 @@ TBitmap TwoColours(int width, int height, TDibColor a, TDibColor b) {
     return bitmap;
 }
 
+// Rows of `a` between rows of `b`; a single row ends in `b`, so that every shape shows both.
+TBitmap Striped(int width, int height, TDibColor a, TDibColor b) {
+    TBitmap bitmap(width, height, TPixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap.SetColor(x, y, y % 2 == 1 || (height == 1 && x == width - 1) ? b : a);
+    return bitmap;
+}
+
 struct TFormCase {
     const char* name;
     std::function<TBitmap(int width, int height)> picture;
@@ -189,6 +198,9 @@ TEST(PngTest, WritesTheSmallestExactForm) {
     const auto two = [](C a, C b) {
         return [a, b](int w, int h) { return TwoColours(w, h, a, b); };
     };
+    const auto striped = [](C a, C b) {
+        return [a, b](int w, int h) { return Striped(w, h, a, b); };
+    };
     const auto colours = [](int n, bool grey) {
         return [n, grey](int w, int h) { return Coloured(w, h, n, grey); };
     };
@@ -201,6 +213,11 @@ TEST(PngTest, WritesTheSmallestExactForm) {
         {"one colour byte off grey", two({255, 255, 255}, {255, 254, 255}), 1,
          PNG_COLOR_TYPE_PALETTE},
         {"two colours, not grey", two({200, 10, 10}, {10, 10, 200}), 1, PNG_COLOR_TYPE_PALETTE},
+        {"black and magenta", two({0, 0, 0}, {255, 0, 255}), 1, PNG_COLOR_TYPE_PALETTE},
+        {"black rows between green ones", striped({0, 0, 0}, {10, 200, 10}), 1,
+         PNG_COLOR_TYPE_PALETTE},
+        {"white rows between black ones", striped({255, 255, 255}, {0, 0, 0}), 1,
+         PNG_COLOR_TYPE_GRAY},
         {"one colour, not grey", two({1, 2, 3}, {1, 2, 3}), 1, PNG_COLOR_TYPE_PALETTE},
         {"3 colours", colours(3, false), 2, PNG_COLOR_TYPE_PALETTE},
         {"16 colours", colours(16, false), 4, PNG_COLOR_TYPE_PALETTE},
