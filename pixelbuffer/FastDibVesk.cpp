@@ -1,6 +1,7 @@
 #include "pixelbuffer/FastDibVesk.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -8,6 +9,32 @@
 #include <vector>
 
 namespace dotforge {
+
+namespace {
+
+// A colour table entry as the buffer stores a pixel, and one byte more, so that a pixel is one
+// four-byte copy whose last byte the next pixel overwrites.
+struct TStoredPixel {
+    std::uint8_t bytes[4];
+};
+
+// Grey depth files load as 8-bit pictures, and depth pictures are copied on every run.
+void CopyIndexedRows(const TBitmap& bitmap, const std::vector<std::uint8_t*>& scanlines) {
+    std::array<TStoredPixel, 256> table{};
+    const std::vector<TDibColor>& palette = bitmap.Palette();
+    for (std::size_t i = 0; i < std::min(palette.size(), table.size()); ++i)
+        table[i] = {{palette[i].b, palette[i].g, palette[i].r, 0}};
+    const auto width = static_cast<std::size_t>(bitmap.Width());
+    for (std::size_t y = 0; y < scanlines.size(); ++y) {
+        const std::uint8_t* in = bitmap.Row(static_cast<int>(y)).data();
+        std::uint8_t* out = scanlines[y];
+        for (std::size_t x = 0; x + 1 < width; ++x, out += 3)
+            std::memcpy(out, table[in[x]].bytes, 4);
+        std::memcpy(out, table[in[width - 1]].bytes, 3);
+    }
+}
+
+} // namespace
 
 void TFastDIBVesk::SetInfo(std::uint8_t* bits, int width, int height) {
     const std::int64_t rows = std::abs(static_cast<std::int64_t>(height));
@@ -69,7 +96,10 @@ void TFastDIBVesk::LoadFromHandle(const TBitmap* bitmap) {
                         3 * static_cast<std::size_t>(Width()));
         return;
     }
-    // Grey depth files load as 8-bit pictures, and depth pictures are copied on every run.
+    if (bitmap->Format() == TPixelFormat::pf8bit) {
+        CopyIndexedRows(*bitmap, scanlines_);
+        return;
+    }
     std::vector<TDibColor> colours(static_cast<std::size_t>(Width()));
     for (int y = 0; y < height_; ++y) {
         bitmap->ColoursOfRow(y, colours);
