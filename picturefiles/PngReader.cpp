@@ -1,14 +1,16 @@
-// PNG decoding to 8-bit b, g, r whatever the file holds: palette expanded, 16-bit channels scaled
-// to 8, alpha dropped (not composed onto anything). Grey files, which most depth pictures are,
-// become 8-bit pictures with a grey colour table: the same colours in a third of the memory and
-// without libpng's per-row conversion to three channels. Every call into libpng goes through
-// CallPngGuarded.
+// PNG decoding to 8-bit b, g, r whatever the file holds, by libpng wherever the file is not a
+// plain one (PngPlainReader.h): palette expanded, 16-bit channels scaled to 8, alpha dropped (not
+// composed onto anything). Grey files, which most depth pictures are, become 8-bit pictures with
+// a grey colour table: the same colours in a third of the memory and without libpng's per-row
+// conversion to three channels. Every call into libpng goes through CallPngGuarded.
 
 #include "PngErrors.h"
+#include "PngPlainReader.h"
 #include "picturefiles/PictureCodecs.h"
 
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,16 +93,6 @@ void PixelsStep(void* context) {
     png_read_image(job.png, job.rows);
 }
 
-TBitmap GreyBitmap(png_uint_32 width, png_uint_32 height) {
-    TBitmap bitmap(static_cast<int>(width), static_cast<int>(height), TPixelFormat::pf8bit);
-    bitmap.Palette().resize(256);
-    for (int level = 0; level < 256; ++level) {
-        const auto v = static_cast<std::uint8_t>(level);
-        bitmap.Palette()[level] = TDibColor{v, v, v};
-    }
-    return bitmap;
-}
-
 struct TPngDecoder {
     TPngErrorState errors;
     TPngDecodeJob job;
@@ -118,6 +110,7 @@ struct TPngDecoder {
 } // namespace
 
 TBitmap DecodePng(TByteSpan data, const TPictureLimits& limits) {
+    if (std::optional<TBitmap> plain = DecodePlainPng(data, limits)) return std::move(*plain);
     TPngDecoder decoder;
     TPngDecodeJob& job = decoder.job;
     job.errors = &decoder.errors;
@@ -128,7 +121,7 @@ TBitmap DecodePng(TByteSpan data, const TPictureLimits& limits) {
     decoder.Run(ReadHeaderStep, TDecodeFailure::NotValid);
     CheckPictureSize(job.width, job.height, limits);
     decoder.Run(TransformStep, TDecodeFailure::NotValid);
-    TBitmap bitmap = job.grey ? GreyBitmap(job.width, job.height)
+    TBitmap bitmap = job.grey ? GreyPngBitmap(job.width, job.height)
                               : TBitmap(static_cast<int>(job.width), static_cast<int>(job.height),
                                         TPixelFormat::pf24bit);
     // The transforms above promise one grey or three b, g, r bytes a pixel; anything else would

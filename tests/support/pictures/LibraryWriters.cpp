@@ -72,6 +72,7 @@ TBytes WriteTestPng(const TPngRecipe& recipe) {
                  recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (recipe.colourType == PNG_COLOR_TYPE_PALETTE) SetPalette(png, info, recipe);
+    if (recipe.filters >= 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, recipe.filters);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
     std::vector<std::vector<std::uint8_t>> copies = recipe.rows;

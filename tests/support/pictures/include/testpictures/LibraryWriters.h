@@ -32,6 +32,7 @@ struct TPngRecipe {
     bool interlaced = false;
     std::vector<TDibColor> palette{};
     std::vector<std::uint8_t> paletteAlpha{}; // tRNS for palette pictures
+    int filters = -1;                         // PNG_FILTER_* flags; -1: libpng's own choice
     // Rows as libpng stores them: packed samples, 16-bit ones big-endian.
     std::vector<std::vector<std::uint8_t>> rows{};
 };

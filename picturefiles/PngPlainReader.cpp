@@ -1,0 +1,239 @@
+#include "PngPlainReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <libdeflate.h>
+
+namespace dotforge {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
+constexpr int kGrey = 0;
+constexpr int kRgb = 2;
+
+std::uint32_t BigEndian32(const std::uint8_t* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+           std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+struct TChunk {
+    std::string_view type;
+    TByteSpan data;
+};
+
+// Walks the chunks after the signature; each Next is a whole chunk with a good checksum, or
+// nothing once the file is not one.
+class TChunkReader {
+  public:
+    explicit TChunkReader(TByteSpan file) : file_(file), at_(kSignature.size()) {}
+
+    std::optional<TChunk> Next() {
+        if (file_.size() - at_ < 12) return std::nullopt;
+        const std::uint8_t* start = file_.data() + at_;
+        const std::uint32_t length = BigEndian32(start);
+        if (length > kMaxChunkLength || file_.size() - at_ - 12 < length) return std::nullopt;
+        const std::uint32_t crc = BigEndian32(start + 8 + length);
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+        // Type and data.
+        if (libdeflate_crc32(0, start + 4, length + 4) != crc) return std::nullopt;
+#else
+        static_cast<void>(crc); // the fuzzer goes past checksums, as libpng is told to
+#endif
+        at_ += 12 + std::size_t{length};
+        return TChunk{{reinterpret_cast<const char*>(start + 4), 4}, {start + 8, length}};
+    }
+
+  private:
+    TByteSpan file_;
+    std::size_t at_;
+};
+
+struct THeader {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::size_t channels = 0;
+};
+
+// Only 8-bit grey or RGB, not interlaced, with valid fields.
+std::optional<THeader> PlainHeader(const TChunk& chunk) {
+    if (chunk.type != "IHDR" || chunk.data.size() != 13) return std::nullopt;
+    const std::uint8_t* fields = chunk.data.data();
+    const THeader header{BigEndian32(fields), BigEndian32(fields + 4),
+                         fields[9] == kGrey ? 1u : 3u};
+    const bool plainKind = fields[8] == 8 && (fields[9] == kGrey || fields[9] == kRgb);
+    const bool standard = fields[10] == 0 && fields[11] == 0 && fields[12] == 0;
+    const bool sized = header.width > 0 && header.width <= kMaxChunkLength && header.height > 0 &&
+                       header.height <= kMaxChunkLength;
+    if (!plainKind || !standard || !sized) return std::nullopt;
+    return header;
+}
+
+bool IsCritical(std::string_view type) {
+    return (type[0] & 0x20) == 0;
+}
+
+// libpng refuses chunk names that are not four letters.
+bool IsChunkName(std::string_view type) {
+    return std::all_of(type.begin(), type.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+// The image data joined, if the chunks up to IEND are what a plain picture may have: one run of
+// IDAT, ancillary chunks, and for RGB a palette before the data (only a suggestion there).
+std::optional<std::vector<std::uint8_t>> ImageData(TChunkReader& chunks, const THeader& header) {
+    std::vector<std::uint8_t> data;
+    bool dataSeen = false, dataEnded = false, paletteSeen = false;
+    while (const std::optional<TChunk> chunk = chunks.Next()) {
+        if (!IsChunkName(chunk->type)) return std::nullopt;
+        if (chunk->type == "IEND") return dataSeen ? std::optional(std::move(data)) : std::nullopt;
+        if (chunk->type == "IDAT") {
+            if (dataEnded) return std::nullopt;
+            dataSeen = true;
+            data.insert(data.end(), chunk->data.begin(), chunk->data.end());
+            continue;
+        }
+        dataEnded = dataSeen;
+        if (chunk->type == "PLTE") {
+            if (header.channels != 3 || dataSeen || paletteSeen) return std::nullopt;
+            paletteSeen = true;
+        } else if (IsCritical(chunk->type)) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+struct TDecompressorFree {
+    void operator()(libdeflate_decompressor* decompressor) const {
+        libdeflate_free_decompressor(decompressor);
+    }
+};
+
+// The filtered rows, each after its filter type byte: exactly what the header says, or nothing.
+std::optional<std::vector<std::uint8_t>> Inflated(const std::vector<std::uint8_t>& data,
+                                                  std::size_t bytes) {
+    const std::unique_ptr<libdeflate_decompressor, TDecompressorFree> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor) throw std::bad_alloc();
+    std::vector<std::uint8_t> rows(bytes);
+    if (libdeflate_zlib_decompress(decompressor.get(), data.data(), data.size(), rows.data(),
+                                   rows.size(), nullptr) != LIBDEFLATE_SUCCESS)
+        return std::nullopt;
+    return rows;
+}
+
+std::uint8_t Paeth(int left, int above, int aboveLeft) {
+    const int estimate = left + above - aboveLeft;
+    const int toLeft = std::abs(estimate - left);
+    const int toAbove = std::abs(estimate - above);
+    const int toAboveLeft = std::abs(estimate - aboveLeft);
+    if (toLeft <= toAbove && toLeft <= toAboveLeft) return static_cast<std::uint8_t>(left);
+    return static_cast<std::uint8_t>(toAbove <= toAboveLeft ? above : aboveLeft);
+}
+
+// One row undone from its filter into out, with `above` the row before as undone (zeros for the
+// first). The first pixel has nothing on its left, so its bytes are done apart. False for a
+// filter type PNG does not have.
+bool Unfilter(std::uint8_t type, const std::uint8_t* in, const std::uint8_t* above,
+              std::uint8_t* out, std::size_t bytes, std::size_t distance) {
+    const std::size_t first = std::min(distance, bytes);
+    switch (type) {
+    case 0:
+        std::memcpy(out, in, bytes);
+        return true;
+    case 1:
+        std::memcpy(out, in, first);
+        for (std::size_t i = first; i < bytes; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + out[i - distance]);
+        return true;
+    case 2:
+        for (std::size_t i = 0; i < bytes; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + above[i]);
+        return true;
+    case 3:
+        for (std::size_t i = 0; i < first; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + above[i] / 2);
+        for (std::size_t i = first; i < bytes; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + (out[i - distance] + above[i]) / 2);
+        return true;
+    case 4:
+        for (std::size_t i = 0; i < first; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + above[i]);
+        for (std::size_t i = first; i < bytes; ++i)
+            out[i] = static_cast<std::uint8_t>(
+                in[i] + Paeth(out[i - distance], above[i], above[i - distance]));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Grey rows go straight into the picture; RGB rows are undone in a row of their own, since the
+// next row's filter needs them in the file's order, then stored b, g, r.
+std::optional<TBitmap> Unfiltered(const THeader& header, const std::vector<std::uint8_t>& rows) {
+    const std::size_t bytes = header.width * header.channels;
+    const bool grey = header.channels == 1;
+    TBitmap bitmap = grey ? GreyPngBitmap(header.width, header.height)
+                          : TBitmap(static_cast<int>(header.width), static_cast<int>(header.height),
+                                    TPixelFormat::pf24bit);
+    std::vector<std::uint8_t> above(bytes), row(grey ? 0 : bytes);
+    const std::uint8_t* in = rows.data();
+    for (int y = 0; y < bitmap.Height(); ++y, in += bytes + 1) {
+        std::uint8_t* out = grey ? bitmap.Row(y).data() : row.data();
+        if (!Unfilter(in[0], in + 1, above.data(), out, bytes, header.channels))
+            return std::nullopt;
+        if (grey) {
+            std::memcpy(above.data(), out, bytes);
+            continue;
+        }
+        std::uint8_t* bgr = bitmap.Row(y).data();
+        for (std::size_t i = 0; i < bytes; i += 3) {
+            bgr[i] = row[i + 2];
+            bgr[i + 1] = row[i + 1];
+            bgr[i + 2] = row[i];
+        }
+        std::swap(row, above);
+    }
+    return bitmap;
+}
+
+} // namespace
+
+TBitmap GreyPngBitmap(std::uint32_t width, std::uint32_t height) {
+    TBitmap bitmap(static_cast<int>(width), static_cast<int>(height), TPixelFormat::pf8bit);
+    bitmap.Palette().resize(256);
+    for (int level = 0; level < 256; ++level) {
+        const auto v = static_cast<std::uint8_t>(level);
+        bitmap.Palette()[level] = TDibColor{v, v, v};
+    }
+    return bitmap;
+}
+
+std::optional<TBitmap> DecodePlainPng(TByteSpan data, const TPictureLimits& limits) {
+    if (data.size() < kSignature.size() ||
+        !std::equal(kSignature.begin(), kSignature.end(), data.begin()))
+        return std::nullopt;
+    TChunkReader chunks(data);
+    const std::optional<TChunk> first = chunks.Next();
+    const std::optional<THeader> header = first ? PlainHeader(*first) : std::nullopt;
+    if (!header) return std::nullopt;
+    // As libpng's path does, before any data is read.
+    CheckPictureSize(header->width, header->height, limits);
+    const std::optional<std::vector<std::uint8_t>> compressed = ImageData(chunks, *header);
+    if (!compressed) return std::nullopt;
+    const std::size_t rowBytes = header->width * header->channels + 1;
+    const std::optional<std::vector<std::uint8_t>> rows =
+        Inflated(*compressed, rowBytes * header->height);
+    if (!rows) return std::nullopt;
+    return Unfiltered(*header, *rows);
+}
+
+} // namespace dotforge
