@@ -18,8 +18,10 @@ constexpr std::size_t kSlots = 1024;
 constexpr std::uint32_t kNoColour = 0xFFFFFFFF; // colours use 24 bits
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
+// Fibonacci hashing into kSlots, from a 64-bit product: the 32-bit one put the 64 colours of
+// coloured dots (each channel a multiple of 64) into 43 slots.
 std::size_t SlotOf(std::uint32_t colour) {
-    return (colour * 0x9E3779B1u) >> 22; // Fibonacci hashing into kSlots
+    return static_cast<std::size_t>((std::uint64_t{colour} * 0x9E3779B97F4A7C15u) >> 54);
 }
 
 std::uint32_t ColourAt(const std::uint8_t* bgr) {
@@ -58,6 +60,7 @@ class TColourSet {
         }
         return colours_.size() <= kMaxPaletteColours;
     }
+    bool HasAtFirstSlot(std::uint32_t colour) const { return slots_[SlotOf(colour)] == colour; }
     bool Full() const { return colours_.size() > kMaxPaletteColours; }
     const std::vector<std::uint32_t>& Colours() const { return colours_; }
 
@@ -89,13 +92,14 @@ struct TRecentColours {
 // False once the set is full.
 bool AddRun(const std::uint8_t* bgr, std::size_t pixels, TRecentColours& recent, TColourSet& set) {
     if (recent.AllAmong(bgr, pixels)) return true;
+    // Dots in colour change colour at nearly every pixel, which no branch on the last colours
+    // predicts; a colour already in the set is nearly always in its first slot, which one does.
     for (std::size_t i = 0; i < pixels; ++i, bgr += 3) {
         const std::uint32_t colour = ColourAt(bgr);
-        if (colour == recent.last || colour == recent.beforeLast) continue;
-        recent.beforeLast = recent.last;
-        recent.last = colour;
-        if (!set.Add(colour)) return false;
+        if (!set.HasAtFirstSlot(colour) && !set.Add(colour)) return false;
     }
+    recent.beforeLast = ColourAt(bgr - 6 * (pixels > 1));
+    recent.last = ColourAt(bgr - 3);
     return true;
 }
 
@@ -237,10 +241,6 @@ TPngRowPacker::TPngRowPacker(const TBitmap& bitmap, const TPngPixelForm& form)
     }
 }
 
-std::uint8_t TPngRowPacker::IndexOf(const std::uint8_t* bgr) const {
-    return indices_[FindSlot(slots_, ColourAt(bgr))];
-}
-
 namespace {
 
 // Leftmost pixel in the high bits, as PNG packs samples smaller than a byte; the last byte is
@@ -322,15 +322,11 @@ void TPngRowPacker::Pack(int y, std::uint8_t* out) {
             samples[x] = bgr_[3 * static_cast<std::size_t>(x)];
         break;
     case TPngColourForm::Palette: {
-        std::uint32_t previous = kNoColour;
-        std::uint8_t index = 0;
         for (int x = 0; x < width; ++x) {
-            const std::uint8_t* pixel = &bgr_[3 * static_cast<std::size_t>(x)];
-            if (ColourAt(pixel) != previous) {
-                previous = ColourAt(pixel);
-                index = IndexOf(pixel);
-            }
-            samples[x] = index;
+            // Most colours sit in their first slot; only the others walk the chain.
+            const std::uint32_t colour = ColourAt(&bgr_[3 * static_cast<std::size_t>(x)]);
+            const std::size_t slot = SlotOf(colour);
+            samples[x] = indices_[slots_[slot] == colour ? slot : FindSlot(slots_, colour)];
         }
         break;
     }

@@ -38,7 +38,6 @@ class TPngRowPacker {
     void Pack(int y, std::uint8_t* out);
 
   private:
-    std::uint8_t IndexOf(const std::uint8_t* bgr) const;
     void PackSamples(const std::uint8_t* samples, std::uint8_t* out) const;
 
     const TBitmap& bitmap_;
