@@ -84,4 +84,38 @@ void TPngRowFilter::Filter(const std::uint8_t* row, const std::uint8_t* previous
     }
 }
 
+bool UnfilterRow(std::uint8_t type, const std::uint8_t* in, const std::uint8_t* above,
+                 std::uint8_t* out, std::size_t bytes, std::size_t distance) {
+    const std::size_t first = std::min(distance, bytes);
+    switch (type) {
+    case kNone:
+        std::memcpy(out, in, bytes);
+        return true;
+    case kSub:
+        std::memcpy(out, in, first);
+        for (std::size_t i = first; i < bytes; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + out[i - distance]);
+        return true;
+    case kUp:
+        for (std::size_t i = 0; i < bytes; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + above[i]);
+        return true;
+    case kAverage:
+        for (std::size_t i = 0; i < first; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + above[i] / 2);
+        for (std::size_t i = first; i < bytes; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + (out[i - distance] + above[i]) / 2);
+        return true;
+    case kPaeth:
+        for (std::size_t i = 0; i < first; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + above[i]);
+        for (std::size_t i = first; i < bytes; ++i)
+            out[i] = static_cast<std::uint8_t>(
+                in[i] + PaethPredictor(out[i - distance], above[i], above[i - distance]));
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace dotforge

@@ -1,6 +1,7 @@
 #pragma once
 
-// PNG's per-row filters (filter method 0), which turn a row into differences that deflate well.
+// PNG's per-row filters (filter method 0), which turn a row into differences that deflate well,
+// and their undoing.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,5 +34,11 @@ class TPngRowFilter {
     std::vector<std::uint8_t> zeros_;
     std::vector<std::uint8_t> trial_;
 };
+
+// Undoes filter `type` of one row of `bytes` bytes into out; above is the row before as undone
+// (zeros for the first), distance as for TPngRowFilter. The first pixel has nothing on its left,
+// so its bytes are done apart. False for a filter type PNG does not have.
+bool UnfilterRow(std::uint8_t type, const std::uint8_t* in, const std::uint8_t* above,
+                 std::uint8_t* out, std::size_t bytes, std::size_t distance);
 
 } // namespace dotforge

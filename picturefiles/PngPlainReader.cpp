@@ -1,8 +1,9 @@
 #include "PngPlainReader.h"
 
+#include "PngFilters.h"
+
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -130,52 +131,6 @@ std::optional<std::vector<std::uint8_t>> Inflated(const std::vector<std::uint8_t
     return rows;
 }
 
-std::uint8_t Paeth(int left, int above, int aboveLeft) {
-    const int estimate = left + above - aboveLeft;
-    const int toLeft = std::abs(estimate - left);
-    const int toAbove = std::abs(estimate - above);
-    const int toAboveLeft = std::abs(estimate - aboveLeft);
-    if (toLeft <= toAbove && toLeft <= toAboveLeft) return static_cast<std::uint8_t>(left);
-    return static_cast<std::uint8_t>(toAbove <= toAboveLeft ? above : aboveLeft);
-}
-
-// One row undone from its filter into out, with `above` the row before as undone (zeros for the
-// first). The first pixel has nothing on its left, so its bytes are done apart. False for a
-// filter type PNG does not have.
-bool Unfilter(std::uint8_t type, const std::uint8_t* in, const std::uint8_t* above,
-              std::uint8_t* out, std::size_t bytes, std::size_t distance) {
-    const std::size_t first = std::min(distance, bytes);
-    switch (type) {
-    case 0:
-        std::memcpy(out, in, bytes);
-        return true;
-    case 1:
-        std::memcpy(out, in, first);
-        for (std::size_t i = first; i < bytes; ++i)
-            out[i] = static_cast<std::uint8_t>(in[i] + out[i - distance]);
-        return true;
-    case 2:
-        for (std::size_t i = 0; i < bytes; ++i)
-            out[i] = static_cast<std::uint8_t>(in[i] + above[i]);
-        return true;
-    case 3:
-        for (std::size_t i = 0; i < first; ++i)
-            out[i] = static_cast<std::uint8_t>(in[i] + above[i] / 2);
-        for (std::size_t i = first; i < bytes; ++i)
-            out[i] = static_cast<std::uint8_t>(in[i] + (out[i - distance] + above[i]) / 2);
-        return true;
-    case 4:
-        for (std::size_t i = 0; i < first; ++i)
-            out[i] = static_cast<std::uint8_t>(in[i] + above[i]);
-        for (std::size_t i = first; i < bytes; ++i)
-            out[i] = static_cast<std::uint8_t>(
-                in[i] + Paeth(out[i - distance], above[i], above[i - distance]));
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Grey rows go straight into the picture; RGB rows are undone in a row of their own, since the
 // next row's filter needs them in the file's order, then stored b, g, r.
 std::optional<TBitmap> Unfiltered(const THeader& header, const std::vector<std::uint8_t>& rows) {
@@ -188,7 +143,7 @@ std::optional<TBitmap> Unfiltered(const THeader& header, const std::vector<std::
     const std::uint8_t* in = rows.data();
     for (int y = 0; y < bitmap.Height(); ++y, in += bytes + 1) {
         std::uint8_t* out = grey ? bitmap.Row(y).data() : row.data();
-        if (!Unfilter(in[0], in + 1, above.data(), out, bytes, header.channels))
+        if (!UnfilterRow(in[0], in + 1, above.data(), out, bytes, header.channels))
             return std::nullopt;
         if (grey) {
             std::memcpy(above.data(), out, bytes);
