@@ -98,8 +98,10 @@ bool AddRun(const std::uint8_t* bgr, std::size_t pixels, TRecentColours& recent,
         const std::uint32_t colour = ColourAt(bgr);
         if (!set.HasAtFirstSlot(colour) && !set.Add(colour)) return false;
     }
-    recent.beforeLast = ColourAt(bgr - 6 * (pixels > 1));
-    recent.last = ColourAt(bgr - 3);
+    // Every pixel of the run is in the set now; its last two are the likeliest next.
+    const std::uint8_t* lastPixel = bgr - 3;
+    recent.last = ColourAt(lastPixel);
+    recent.beforeLast = pixels > 1 ? ColourAt(lastPixel - 3) : recent.last;
     return true;
 }
 
