@@ -19,6 +19,9 @@ constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '
 constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
 constexpr int kGrey = 0;
 constexpr int kRgb = 2;
+// The rows are inflated whole beside the picture; beyond this libpng, which reads row by row,
+// keeps the peak at the picture's own size.
+constexpr std::size_t kMostPlainRowBytes = std::size_t{64} << 20;
 
 std::uint32_t BigEndian32(const std::uint8_t* bytes) {
     return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
@@ -87,10 +90,32 @@ bool IsChunkName(std::string_view type) {
                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
-// The image data joined, if the chunks up to IEND are what a plain picture may have: one run of
-// IDAT, ancillary chunks, and for RGB a palette before the data (only a suggestion there).
-std::optional<std::vector<std::uint8_t>> ImageData(TChunkReader& chunks, const THeader& header) {
-    std::vector<std::uint8_t> data;
+// The IDAT chunks' data, copied together only when there are several.
+class TImageData {
+  public:
+    void Add(TByteSpan piece) { pieces_.push_back(piece); }
+
+    TByteSpan Whole() {
+        if (pieces_.size() == 1) return pieces_.front();
+        for (const TByteSpan piece : pieces_)
+            joined_.insert(joined_.end(), piece.begin(), piece.end());
+        return joined_;
+    }
+
+  private:
+    std::vector<TByteSpan> pieces_;
+    std::vector<std::uint8_t> joined_;
+};
+
+// A palette libpng takes: one to 256 entries of three bytes.
+bool IsPaletteSize(std::size_t bytes) {
+    return bytes > 0 && bytes % 3 == 0 && bytes <= 3 * 256;
+}
+
+// The image data, if the chunks up to IEND are what a plain picture may have: one run of IDAT,
+// ancillary chunks, and for RGB a palette before the data (only a suggestion there).
+std::optional<TImageData> ImageData(TChunkReader& chunks, const THeader& header) {
+    TImageData data;
     bool dataSeen = false, dataEnded = false, paletteSeen = false;
     while (const std::optional<TChunk> chunk = chunks.Next()) {
         if (!IsChunkName(chunk->type)) return std::nullopt;
@@ -98,12 +123,14 @@ std::optional<std::vector<std::uint8_t>> ImageData(TChunkReader& chunks, const T
         if (chunk->type == "IDAT") {
             if (dataEnded) return std::nullopt;
             dataSeen = true;
-            data.insert(data.end(), chunk->data.begin(), chunk->data.end());
+            data.Add(chunk->data);
             continue;
         }
         dataEnded = dataSeen;
         if (chunk->type == "PLTE") {
-            if (header.channels != 3 || dataSeen || paletteSeen) return std::nullopt;
+            if (header.channels != 3 || dataSeen || paletteSeen ||
+                !IsPaletteSize(chunk->data.size()))
+                return std::nullopt;
             paletteSeen = true;
         } else if (IsCritical(chunk->type)) {
             return std::nullopt;
@@ -112,35 +139,45 @@ std::optional<std::vector<std::uint8_t>> ImageData(TChunkReader& chunks, const T
     return std::nullopt;
 }
 
+// zlib (behind libpng) holds a stream to the window its header declares; libdeflate always allows
+// 32 KiB. A stream that declares less reaches no further back when the whole output fits in it.
+bool WindowHolds(TByteSpan stream, std::size_t bytes) {
+    if (stream.empty()) return false;
+    const unsigned windowBits = (stream[0] >> 4) + 8u;
+    return windowBits == 15 || (windowBits < 15 && bytes <= std::size_t{1} << windowBits);
+}
+
 struct TDecompressorFree {
     void operator()(libdeflate_decompressor* decompressor) const {
         libdeflate_free_decompressor(decompressor);
     }
 };
 
+using TRows = std::unique_ptr<std::uint8_t[]>;
+
 // The filtered rows, each after its filter type byte: exactly what the header says, or nothing.
-std::optional<std::vector<std::uint8_t>> Inflated(const std::vector<std::uint8_t>& data,
-                                                  std::size_t bytes) {
+TRows Inflated(TByteSpan stream, std::size_t bytes) {
     const std::unique_ptr<libdeflate_decompressor, TDecompressorFree> decompressor(
         libdeflate_alloc_decompressor());
     if (!decompressor) throw std::bad_alloc();
-    std::vector<std::uint8_t> rows(bytes);
-    if (libdeflate_zlib_decompress(decompressor.get(), data.data(), data.size(), rows.data(),
-                                   rows.size(), nullptr) != LIBDEFLATE_SUCCESS)
-        return std::nullopt;
+    // Not cleared: the decompressor fills every byte or fails.
+    TRows rows(new std::uint8_t[bytes]);
+    if (libdeflate_zlib_decompress(decompressor.get(), stream.data(), stream.size(), rows.get(),
+                                   bytes, nullptr) != LIBDEFLATE_SUCCESS)
+        return nullptr;
     return rows;
 }
 
 // Grey rows go straight into the picture; RGB rows are undone in a row of their own, since the
 // next row's filter needs them in the file's order, then stored b, g, r.
-std::optional<TBitmap> Unfiltered(const THeader& header, const std::vector<std::uint8_t>& rows) {
+std::optional<TBitmap> Unfiltered(const THeader& header, const std::uint8_t* rows) {
     const std::size_t bytes = header.width * header.channels;
     const bool grey = header.channels == 1;
     TBitmap bitmap = grey ? GreyPngBitmap(header.width, header.height)
                           : TBitmap(static_cast<int>(header.width), static_cast<int>(header.height),
                                     TPixelFormat::pf24bit);
     std::vector<std::uint8_t> above(bytes), row(grey ? 0 : bytes);
-    const std::uint8_t* in = rows.data();
+    const std::uint8_t* in = rows;
     for (int y = 0; y < bitmap.Height(); ++y, in += bytes + 1) {
         std::uint8_t* out = grey ? bitmap.Row(y).data() : row.data();
         if (!UnfilterRow(in[0], in + 1, above.data(), out, bytes, header.channels))
@@ -180,15 +217,16 @@ std::optional<TBitmap> DecodePlainPng(TByteSpan data, const TPictureLimits& limi
     const std::optional<TChunk> first = chunks.Next();
     const std::optional<THeader> header = first ? PlainHeader(*first) : std::nullopt;
     if (!header) return std::nullopt;
-    // As libpng's path does, before any data is read.
-    CheckPictureSize(header->width, header->height, limits);
-    const std::optional<std::vector<std::uint8_t>> compressed = ImageData(chunks, *header);
+    std::optional<TImageData> compressed = ImageData(chunks, *header);
     if (!compressed) return std::nullopt;
-    const std::size_t rowBytes = header->width * header->channels + 1;
-    const std::optional<std::vector<std::uint8_t>> rows =
-        Inflated(*compressed, rowBytes * header->height);
+    // As libpng's path does once it has read the chunks before the data.
+    CheckPictureSize(header->width, header->height, limits);
+    const std::size_t bytes = (header->width * header->channels + 1) * std::size_t{header->height};
+    const TByteSpan stream = compressed->Whole();
+    if (bytes > kMostPlainRowBytes || !WindowHolds(stream, bytes)) return std::nullopt;
+    const TRows rows = Inflated(stream, bytes);
     if (!rows) return std::nullopt;
-    return Unfiltered(*header, *rows);
+    return Unfiltered(*header, rows.get());
 }
 
 } // namespace dotforge

@@ -12,8 +12,9 @@
 
 namespace dotforge {
 
-// The picture of a plain PNG file, or nothing when libpng should decode the file. Throws only
-// for a picture larger than the limits (as libpng's path would) and when out of memory.
+// The picture of a plain PNG file, or nothing when libpng should decode the file: also a plain
+// file whose rows take more memory than libpng's row by row reading would. Throws only for a
+// picture larger than the limits (where libpng's path would) and when out of memory.
 std::optional<TBitmap> DecodePlainPng(TByteSpan data, const TPictureLimits& limits);
 
 // How both readers give a grey file: 8 bits a pixel over a grey colour table.

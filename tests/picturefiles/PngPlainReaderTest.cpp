@@ -169,6 +169,14 @@ TBytes Changed(const TPngRecipe& recipe, const std::function<void(std::vector<TC
     return Assembled(chunks);
 }
 
+// The zlib header of the data made to declare a window of 2^bits bytes, with its check bits.
+void DeclareWindow(std::vector<TChunk>& chunks, int bits) {
+    TBytes& data = chunks[IndexOf(chunks, "IDAT")].data;
+    data[0] = static_cast<std::uint8_t>((bits - 8) << 4 | 8);
+    data[1] = static_cast<std::uint8_t>(data[1] & 0xE0);
+    data[1] = static_cast<std::uint8_t>(data[1] + (31 - (data[0] * 256 + data[1]) % 31) % 31);
+}
+
 TBytes WithBrokenChecksum(const std::string& type) {
     TBytes png = WriteTestPng(Recipe(PNG_COLOR_TYPE_GRAY, 9, 4));
     std::size_t at = 8;
@@ -176,6 +184,17 @@ TBytes WithBrokenChecksum(const std::string& type) {
         at += 12 + BigEndian(&png[at]);
     png[at + 8 + BigEndian(&png[at]) + 3] ^= 1;
     return png;
+}
+
+// A stream that declares a small window, as libpng writes for small pictures, holds any picture
+// that fits in it.
+TEST(PngPlainReader, TakesASmallWindowThatHoldsTheWholePicture) {
+    const TPngRecipe recipe = Recipe(PNG_COLOR_TYPE_GRAY, 15, 15);
+    std::vector<TChunk> chunks = Chunks(WriteTestPng(recipe));
+    DeclareWindow(chunks, 8); // 256 bytes: the 16 x 15 bytes of rows fit
+    const std::optional<TBitmap> bitmap = DecodePlainPng(Assembled(chunks), kLimits);
+    ASSERT_TRUE(bitmap);
+    ExpectPixelsOf(recipe, *bitmap, "small window");
 }
 
 // Files of other kinds, and plain files that are not perfectly formed, go to libpng, whose
@@ -235,6 +254,24 @@ TEST(PngPlainReader, LeavesOtherKindsAndFlawedFilesToLibpng) {
          [&] {
              return Changed(grey, [](auto& c) { c.insert(c.begin() + 1, {"PLTE", {1, 2, 3}}); });
          }},
+        {"empty palette",
+         [] {
+             return Changed(Recipe(PNG_COLOR_TYPE_RGB, 3, 2), [](auto& c) {
+                 c.insert(c.begin() + 1, {"PLTE", {}});
+             });
+         }},
+        {"palette not in threes",
+         [] {
+             return Changed(Recipe(PNG_COLOR_TYPE_RGB, 3, 2), [](auto& c) {
+                 c.insert(c.begin() + 1, {"PLTE", {1, 2, 3, 4}});
+             });
+         }},
+        {"data beyond the window the stream declares",
+         [] {
+             // 40 x 40 x 3 bytes of rows, more than a 512-byte window.
+             return Changed(Recipe(PNG_COLOR_TYPE_RGB, 40, 40),
+                            [](auto& c) { DeclareWindow(c, 9); });
+         }},
         {"palette after the data",
          [] {
              return Changed(Recipe(PNG_COLOR_TYPE_RGB, 3, 2), [](auto& c) {
@@ -269,8 +306,23 @@ TEST(PngPlainReader, LeavesOtherKindsAndFlawedFilesToLibpng) {
         EXPECT_FALSE(DecodePlainPng(c.file(), kLimits)) << c.name;
 }
 
-TEST(PngPlainReader, RefusesAPictureBeyondTheLimitsBeforeReadingData) {
-    EXPECT_THROW(DecodePlainPng(PngHeaderOnly(1u << 30, 1u << 30), kLimits), EDecodeError);
+// The file's IHDR made to declare a picture of 2^30 x 2^30 pixels.
+void DeclareHuge(std::vector<TChunk>& chunks) {
+    TBytes& header = chunks[IndexOf(chunks, "IHDR")].data;
+    for (const int at : {0, 4})
+        header[at] = 0x40, header[at + 1] = header[at + 2] = header[at + 3] = 0;
+}
+
+// As on libpng's path, the limits are checked once the chunks before the data are read: a flaw
+// there is reported as libpng reports it, whatever size the header declares.
+TEST(PngPlainReader, ChecksTheLimitsOnceTheChunksAreRead) {
+    const TPngRecipe grey = Recipe(PNG_COLOR_TYPE_GRAY, 9, 4);
+    EXPECT_THROW(DecodePlainPng(Changed(grey, DeclareHuge), kLimits), EDecodeError);
+    const TBytes cutAfterHeader = Changed(grey, [](std::vector<TChunk>& chunks) {
+        DeclareHuge(chunks);
+        chunks.resize(1);
+    });
+    EXPECT_FALSE(DecodePlainPng(cutAfterHeader, kLimits));
 }
 
 } // namespace

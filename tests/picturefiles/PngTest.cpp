@@ -1,3 +1,4 @@
+#include "PngDeflate.h"
 #include "picturefiles/PictureCodecs.h"
 #include "testpictures/LibraryWriters.h"
 #include "testsupport/SamePixels.h"
@@ -241,6 +242,19 @@ TEST(PngTest, WritesTheSmallestExactForm) {
         }
 }
 
+// The census checks runs of 32 pixels against the last two colours it saw; a row 33 pixels wide
+// ends in a run of one, whose colour must still count, also when the next row repeats it beside
+// a colour the census has not seen.
+TEST(PngTest, CensusCountsARunOfOnePixel) {
+    TBitmap bitmap(33, 2, TPixelFormat::pf24bit);
+    for (int x = 0; x < 33; ++x) {
+        bitmap.SetColor(x, 0, x == 32 ? TDibColor{0, 200, 0} : TDibColor{0, 0, 200});
+        bitmap.SetColor(x, 1, x % 2 ? TDibColor{0, 200, 0} : TDibColor{0, 0, 0});
+    }
+    // One thread: the census runs over both rows in turn.
+    EXPECT_TRUE(SamePixels(bitmap, DecodePng(EncodePng(bitmap, std::nullopt, 1))));
+}
+
 // The IDAT chunks' data joined, which must be one whole zlib stream.
 TBytes ImageData(const TBytes& png) {
     TBytes data;
@@ -282,6 +296,7 @@ TBitmap Noise(int width, int height) {
 // pieces' checksums combine into the one zlib checks at the end of the stream. The first picture
 // is just large enough to be deflated in pieces; the others are deflated whole.
 TEST(PngTest, PiecesDeflatedInParallelMakeOneStream) {
+    static_assert((1600 * 3 + 1) * 1800 > kMostBytesDeflatedWhole);
     const TBitmap pictures[] = {Noise(1600, 1800), Noise(2, 65000),
                                 TwoColours(4000, 600, {0, 0, 0}, {255, 255, 255})};
     for (const TBitmap& bitmap : pictures) {

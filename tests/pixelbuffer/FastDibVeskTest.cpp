@@ -106,20 +106,21 @@ TEST(FastDibVesk, LoadFromNullHandleLeavesAnEmptyBuffer) {
     EXPECT_FALSE(buffer.HasPixels());
 }
 
+// 160 pixels make rows of 480 bytes, a whole number of words: the last pixel ends the buffer.
 TEST(FastDibVesk, LoadFromHandleKeepsTheTopRowFirstAndConvertsPalettes) {
-    TBitmap bitmap(161, 97, TPixelFormat::pf8bit);
+    TBitmap bitmap(160, 97, TPixelFormat::pf8bit);
     bitmap.Palette() = {TDibColor{5, 6, 7}, TDibColor{10, 20, 30}, TDibColor{200, 100, 50}};
     bitmap.Row(0)[0] = 1;
-    bitmap.Row(96)[159] = 1;
-    bitmap.Row(96)[160] = 2;
+    bitmap.Row(96)[158] = 1;
+    bitmap.Row(96)[159] = 2;
     bitmap.Row(50)[51] = 7; // beyond the palette: black
     TFastDIBVesk buffer;
     buffer.LoadFromHandle(&bitmap);
-    EXPECT_EQ(buffer.Width(), 161);
+    EXPECT_EQ(buffer.Width(), 160);
     EXPECT_EQ(buffer.Height(), 97);
     EXPECT_EQ(buffer.GetPixel(0, 0), (TDibColor{10, 20, 30}));
-    EXPECT_EQ(buffer.GetPixel(96, 159), (TDibColor{10, 20, 30}));
-    EXPECT_EQ(buffer.GetPixel(96, 160), (TDibColor{200, 100, 50}));
+    EXPECT_EQ(buffer.GetPixel(96, 158), (TDibColor{10, 20, 30}));
+    EXPECT_EQ(buffer.GetPixel(96, 159), (TDibColor{200, 100, 50}));
     EXPECT_EQ(buffer.GetPixel(50, 50), (TDibColor{5, 6, 7}));
     EXPECT_EQ(buffer.GetPixel(50, 51), (TDibColor{0, 0, 0}));
     EXPECT_EQ(buffer.GetPixel(50, 52), (TDibColor{5, 6, 7}));
