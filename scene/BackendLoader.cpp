@@ -60,6 +60,11 @@ void LoadSceneBackends() {
     Backends();
 }
 
+std::filesystem::path SceneModuleFolder() {
+    const std::lock_guard lock(folderGuard);
+    return firstFolder;
+}
+
 TMesh ImportModelFile(const std::filesystem::path& path) {
     return Raised<TMesh>([&](TMesh& mesh, std::string& error) {
         return Backends().importModelFile(path, mesh, error);

@@ -1,8 +1,12 @@
-// The model library runs in a forked child that sends the mesh back through a pipe, so that a
-// file it crashes or loops on ends the child, never the program. glibc's fork leaves malloc
-// usable in the child of a threaded program, and the child touches nothing else of ours.
+// The model library runs in a process of its own that sends the mesh back through a pipe, so that
+// a file it crashes or loops on ends that process, never the program. The process is a fresh one
+// (dotforge-model-reader) where the build made it or it is installed beside the Python module:
+// a forked copy of a program with threads inherits every lock one of them held at that moment,
+// and the sanitizers' allocator, for one, then never gets its lock back. Where the reader is not
+// to be found, the program forks after all: glibc's fork leaves malloc usable in the child.
 
 #include "MeshWire.h"
+#include "ModelReader.h"
 #include "SceneBackends.h"
 #include "scene/ModelFile.h"
 #include "scene/SceneErrors.h"
@@ -10,50 +14,18 @@
 #include <csignal>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <string>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace dotforge::scene {
 namespace {
-
-// assimp asks for gigabytes at once on some broken files; within this it gets an allocation
-// failure, which it reports as an error, instead of the machine's memory. Address sanitizer
-// reserves terabytes of address space up front, so it runs without the limit.
-#if defined(__SANITIZE_ADDRESS__)
-#define DOTFORGE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DOTFORGE_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-void LimitMemory() {
-#ifndef DOTFORGE_ADDRESS_SANITIZER
-    constexpr rlim_t kAddressSpace = rlim_t{8} << 30;
-    const rlimit limit{kAddressSpace, kAddressSpace};
-    setrlimit(RLIMIT_AS, &limit);
-#endif
-}
-
-[[noreturn]] void RunChild(const std::filesystem::path& path, int out) {
-    LimitMemory();
-    TWireWriter writer(out);
-    try {
-        writer.Model(LoadModelFile(path));
-    } catch (const ESceneError& error) {
-        writer.Failure(error.what());
-    } catch (const std::bad_alloc&) {
-        writer.Failure("cannot read model " + path.string() + ": out of memory");
-    } catch (const std::exception& error) {
-        writer.Failure("cannot read model " + path.string() + ": " + error.what());
-    }
-    // No exit handlers: they belong to the parent's state.
-    _exit(0);
-}
 
 std::string ChildEnd(pid_t child, const std::filesystem::path& path, const TWireResult& result) {
     const bool cutShort = result.timedOut || result.stopped;
@@ -72,7 +44,9 @@ std::string ChildEnd(pid_t child, const std::filesystem::path& path, const TWire
 class TPipe {
   public:
     TPipe() {
-        if (pipe(ends_) != 0) throw ESceneError("cannot start the model reader: no pipe");
+        // Not inherited by the reader: it gets the writing end as its standard output.
+        if (pipe2(ends_, O_CLOEXEC) != 0)
+            throw ESceneError("cannot start the model reader: no pipe");
         // A large model is tens of megabytes; the default 64 KB pipe makes that thousands of
         // turns between the two processes. Where the system refuses, the default still works.
         fcntl(ends_[1], F_SETPIPE_SZ, 1 << 20);
@@ -96,19 +70,58 @@ class TPipe {
     int ends_[2] = {-1, -1};
 };
 
-} // namespace
+// The reader program, if there is one to start.
+std::optional<std::filesystem::path> ReaderProgram() {
+#ifdef DOTFORGE_MODEL_READER
+    const std::filesystem::path built(DOTFORGE_MODEL_READER);
+    const std::filesystem::path folder = SceneModuleFolder();
+    for (const std::filesystem::path& candidate :
+         {folder.empty() ? std::filesystem::path() : folder / built.filename(), built})
+        if (!candidate.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+#endif
+    return std::nullopt;
+}
 
-TModel LoadModelFileIsolated(const std::filesystem::path& path, std::chrono::milliseconds timeLimit,
-                             std::stop_token stop) {
+pid_t StartReader(const std::filesystem::path& program, const std::filesystem::path& path,
+                  int out) {
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) throw std::bad_alloc();
+    int failure = posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    pid_t child = -1;
+    if (failure == 0) {
+        const std::string programName = program.string();
+        const std::string pathName = path.string();
+        char* const arguments[] = {const_cast<char*>(programName.c_str()),
+                                   const_cast<char*>(pathName.c_str()), nullptr};
+        failure = posix_spawn(&child, programName.c_str(), &actions, nullptr, arguments, environ);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (failure != 0)
+        throw ESceneError("cannot start the model reader: " + std::string(strerror(failure)));
+    return child;
+}
+
+pid_t ForkReader(const std::filesystem::path& path, TPipe& channel) {
+    // The child must not run the dynamic loader: another thread may hold its lock.
     LoadSceneBackends();
-    TPipe channel;
     const pid_t child = fork();
     if (child < 0)
         throw ESceneError("cannot start the model reader: " + std::string(strerror(errno)));
     if (child == 0) {
         channel.CloseRead();
-        RunChild(path, channel.Write());
+        ReadModelInto(path, channel.Write());
     }
+    return child;
+}
+
+} // namespace
+
+TModel LoadModelFileIsolated(const std::filesystem::path& path, std::chrono::milliseconds timeLimit,
+                             std::stop_token stop) {
+    TPipe channel;
+    const std::optional<std::filesystem::path> program = ReaderProgram();
+    const pid_t child =
+        program ? StartReader(*program, path, channel.Write()) : ForkReader(path, channel);
     channel.CloseWrite();
     TWireReader reader(channel.Read(), std::chrono::steady_clock::now() + timeLimit,
                        std::move(stop));

@@ -33,6 +33,10 @@ struct TSceneBackends {
 // reader calls it before it forks, so that the child never runs the dynamic loader.
 void LoadSceneBackends();
 
+// The folder LookForSceneModuleIn named, or an empty path: things installed together with the
+// module are looked for there first.
+std::filesystem::path SceneModuleFolder();
+
 } // namespace dotforge::scene
 
 extern "C" {

@@ -1,0 +1,25 @@
+// dotforge-model-reader MODEL: the process the programs start for each model file they read
+// (IsolatedLoad.cpp). It writes the model to standard output in the wire format of MeshWire.h;
+// a file that crashes or hangs the model library ends this process, never the program.
+
+#include "ModelReader.h"
+#include "scene/SceneModule.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: dotforge-model-reader MODEL (started by the Dotforge programs)\n",
+                   stderr);
+        return 2;
+    }
+    // Installed beside the Python module, the model library's module lies beside this program.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) dotforge::scene::LookForSceneModuleIn(self.parent_path());
+    dotforge::scene::ReadModelInto(argv[1], STDOUT_FILENO);
+}
