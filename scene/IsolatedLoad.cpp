@@ -82,19 +82,41 @@ std::optional<std::filesystem::path> ReaderProgram() {
     return std::nullopt;
 }
 
+// The reader starts with no signal blocked and the usual ones at their default, whatever the
+// calling thread has (the command line blocks the interrupting signals in its threads).
+bool SetReaderSignals(posix_spawnattr_t& attributes) {
+    sigset_t none, usual;
+    sigemptyset(&none);
+    sigemptyset(&usual);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        sigaddset(&usual, signal);
+    return posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+           posix_spawnattr_setsigdefault(&attributes, &usual) == 0 &&
+           posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) ==
+               0;
+}
+
 pid_t StartReader(const std::filesystem::path& program, const std::filesystem::path& path,
                   int out) {
     posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
     if (posix_spawn_file_actions_init(&actions) != 0) throw std::bad_alloc();
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        throw std::bad_alloc();
+    }
     int failure = posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    if (failure == 0 && !SetReaderSignals(attributes)) failure = EINVAL;
     pid_t child = -1;
     if (failure == 0) {
         const std::string programName = program.string();
         const std::string pathName = path.string();
         char* const arguments[] = {const_cast<char*>(programName.c_str()),
                                    const_cast<char*>(pathName.c_str()), nullptr};
-        failure = posix_spawn(&child, programName.c_str(), &actions, nullptr, arguments, environ);
+        failure =
+            posix_spawn(&child, programName.c_str(), &actions, &attributes, arguments, environ);
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (failure != 0)
         throw ESceneError("cannot start the model reader: " + std::string(strerror(failure)));

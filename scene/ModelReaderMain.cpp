@@ -5,10 +5,12 @@
 #include "ModelReader.h"
 #include "scene/SceneModule.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
                    stderr);
         return 2;
     }
+    // A program that ends without waiting (killed, interrupted) takes its reader with it; the
+    // thread that started the reader waits for it, so that ends only with the program.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     // Installed beside the Python module, the model library's module lies beside this program.
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
