@@ -106,7 +106,7 @@ bool AddRun(const std::uint8_t* bgr, std::size_t pixels, TRecentColours& recent,
 }
 
 // Black-and-white rows (random dots) are told apart eight pixels at a time, three 64-bit words,
-// without a branch: every byte is 0 or 255, and within a pixel each byte equals the next.
+// with no branch on a pixel: every byte is 0 or 255, and within a pixel each byte equals the next.
 class TBlackWhiteRows {
   public:
     explicit TBlackWhiteRows(int width) : width_(static_cast<std::size_t>(width)) {}
@@ -128,6 +128,8 @@ class TBlackWhiteRows {
             bad |= (w[0] ^ (w[0] >> 8 | w[1] << 56)) & 0xFFFF00FFFF00FFFF;
             bad |= (w[1] ^ (w[1] >> 8 | w[2] << 56)) & 0xFF00FFFF00FFFF00;
             bad |= (w[2] ^ w[2] >> 8) & 0x00FFFF00FFFF00FF;
+            // A row in colour goes to the census at once instead of after a whole scan here.
+            if (bad != 0) return false;
         }
         for (; x < width_; ++x, bgr += 3) {
             const std::uint8_t v = bgr[0];

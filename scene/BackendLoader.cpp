@@ -7,6 +7,7 @@
 #include "scene/SceneModule.h"
 
 #include <mutex>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -18,15 +19,12 @@ std::mutex folderGuard;
 std::filesystem::path firstFolder;
 
 void* OpenModule() {
-    const std::filesystem::path name = std::filesystem::path(DOTFORGE_SCENE_MODULE).filename();
-    std::filesystem::path first;
-    {
-        const std::lock_guard lock(folderGuard);
-        first = firstFolder;
-    }
-    if (!first.empty() && std::filesystem::exists(first / name))
-        if (void* module = dlopen((first / name).c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
-    if (void* module = dlopen(DOTFORGE_SCENE_MODULE, RTLD_NOW | RTLD_LOCAL)) return module;
+    const std::vector<std::filesystem::path> places = PlacesOf(DOTFORGE_SCENE_MODULE);
+    for (std::size_t i = 0; i + 1 < places.size(); ++i)
+        if (std::filesystem::exists(places[i]))
+            if (void* module = dlopen(places[i].c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
+    // The built one is tried whatever, so that dlerror() tells why it failed.
+    if (void* module = dlopen(places.back().c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
     throw ESceneError(std::string("the model and text module cannot be loaded: ") + dlerror());
 }
 
@@ -60,9 +58,14 @@ void LoadSceneBackends() {
     Backends();
 }
 
-std::filesystem::path SceneModuleFolder() {
-    const std::lock_guard lock(folderGuard);
-    return firstFolder;
+std::vector<std::filesystem::path> PlacesOf(const std::filesystem::path& built) {
+    std::filesystem::path first;
+    {
+        const std::lock_guard lock(folderGuard);
+        first = firstFolder;
+    }
+    if (first.empty()) return {built};
+    return {first / built.filename(), built};
 }
 
 TMesh ImportModelFile(const std::filesystem::path& path) {

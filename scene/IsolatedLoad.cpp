@@ -73,11 +73,8 @@ class TPipe {
 // The reader program, if there is one to start.
 std::optional<std::filesystem::path> ReaderProgram() {
 #ifdef DOTFORGE_MODEL_READER
-    const std::filesystem::path built(DOTFORGE_MODEL_READER);
-    const std::filesystem::path folder = SceneModuleFolder();
-    for (const std::filesystem::path& candidate :
-         {folder.empty() ? std::filesystem::path() : folder / built.filename(), built})
-        if (!candidate.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+    for (const std::filesystem::path& place : PlacesOf(DOTFORGE_MODEL_READER))
+        if (access(place.c_str(), X_OK) == 0) return place;
 #endif
     return std::nullopt;
 }

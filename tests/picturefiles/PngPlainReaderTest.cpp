@@ -202,43 +202,33 @@ TEST(PngPlainReader, TakesASmallWindowThatHoldsTheWholePicture) {
 TEST(PngPlainReader, LeavesOtherKindsAndFlawedFilesToLibpng) {
     const TPngRecipe grey = Recipe(PNG_COLOR_TYPE_GRAY, 9, 4);
     const std::size_t greyRows = (9 + 1) * 4;
+    const TPngRecipe otherKinds[] = {
+        {.width = 2,
+         .height = 1,
+         .colourType = PNG_COLOR_TYPE_PALETTE,
+         .palette = {{1, 2, 3}, {4, 5, 6}},
+         .rows = {{0, 1}}},
+        {.width = 1,
+         .height = 1,
+         .colourType = PNG_COLOR_TYPE_GRAY,
+         .bitDepth = 16,
+         .rows = {{1, 2}}},
+        {.width = 1, .height = 1, .colourType = PNG_COLOR_TYPE_GRAY_ALPHA, .rows = {{7, 9}}},
+        {.width = 2,
+         .height = 1,
+         .colourType = PNG_COLOR_TYPE_GRAY,
+         .bitDepth = 4,
+         .rows = {{0x1F}}},
+    };
+    for (const TPngRecipe& recipe : otherKinds)
+        EXPECT_FALSE(DecodePlainPng(WriteTestPng(recipe), kLimits))
+            << "colour type " << recipe.colourType << ", bit depth " << recipe.bitDepth;
     const TLeftToLibpng cases[] = {
         {"interlaced",
          [] {
              TPngRecipe recipe = Recipe(PNG_COLOR_TYPE_GRAY, 9, 9);
              recipe.interlaced = true;
              return WriteTestPng(recipe);
-         }},
-        {"palette",
-         [] {
-             return WriteTestPng({.width = 2,
-                                  .height = 1,
-                                  .colourType = PNG_COLOR_TYPE_PALETTE,
-                                  .palette = {{1, 2, 3}, {4, 5, 6}},
-                                  .rows = {{0, 1}}});
-         }},
-        {"16-bit grey",
-         [] {
-             return WriteTestPng({.width = 1,
-                                  .height = 1,
-                                  .colourType = PNG_COLOR_TYPE_GRAY,
-                                  .bitDepth = 16,
-                                  .rows = {{1, 2}}});
-         }},
-        {"grey and alpha",
-         [] {
-             return WriteTestPng({.width = 1,
-                                  .height = 1,
-                                  .colourType = PNG_COLOR_TYPE_GRAY_ALPHA,
-                                  .rows = {{7, 9}}});
-         }},
-        {"4-bit grey",
-         [] {
-             return WriteTestPng({.width = 2,
-                                  .height = 1,
-                                  .colourType = PNG_COLOR_TYPE_GRAY,
-                                  .bitDepth = 4,
-                                  .rows = {{0x1F}}});
          }},
         {"header checksum", [] { return WithBrokenChecksum("IHDR"); }},
         {"data checksum", [] { return WithBrokenChecksum("IDAT"); }},
