@@ -94,9 +94,15 @@ fs::path NameOf(const TPattern& pattern, int number) {
     const int sign = negative ? 1 : 0;
     const auto padding = static_cast<std::size_t>(
         std::max(0, pattern.width - sign - static_cast<int>(digits.size())));
-    digits = pattern.zeros ? (negative ? "-" : "") + std::string(padding, '0') + digits
-                           : std::string(padding, ' ') + (negative ? "-" : "") + digits;
-    return pattern.before + digits + pattern.after;
+    // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on a chain of
+    // std::string additions here.
+    std::string name = pattern.before;
+    if (!pattern.zeros) name.append(padding, ' ');
+    if (negative) name += '-';
+    if (pattern.zeros) name.append(padding, '0');
+    name += digits;
+    name += pattern.after;
+    return name;
 }
 
 } // namespace
