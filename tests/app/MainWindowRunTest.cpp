@@ -188,7 +188,7 @@ void MainWindowRunTest::loadingAPicture() {
         QCOMPARE(image->Picture().Bitmap(), before.Bitmap());
     else
         QCOMPARE(QSize(image->Picture().Width(), image->Picture().Height()),
-                 depth ? QSize(640, 480) : QSize(80, 80));
+                 depth ? QSize(640, 480) : QSize(90, 90));
     QCOMPARE(handedOver.Bitmap(), image->Picture().Bitmap());
     QCOMPARE(form_->Edit2->text(), QStringLiteral("14"));
     if (depth && loaded == QLatin1String("before")) {

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDiagnosticCase{"ColourPictureOfAnotherSize",
                         {"--kind", "colored-dot", "-t", SamplePath("waves.png").string()},
                         1,
-                        {"is 80 x 80, the depth picture 640 x 480"}},
+                        {"is 90 x 90, the depth picture 640 x 480"}},
         TDiagnosticCase{"TextureForRandomDotTextured",
                         {"--kind", "random-dot-textured", "-t", SamplePath("stone.png").string()},
                         2,
@@ -144,9 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         {"fast-random-dot makes its own dots; -t is not used"}},
         TDiagnosticCase{"NarrowTextureIsANoteEvenWhenStrict",
-                        {"--kind", "textured", "-t", SamplePath("stone.png").string(), "--strict"},
+                        {"--kind", "textured", "--dpi", "100", "-t",
+                         SamplePath("stone.png").string(), "--strict"},
                         0,
-                        {"dotforge-cli: note: the texture is 80 pixels wide", "--scale-texture"}},
+                        {"dotforge-cli: note: the texture is 90 pixels wide", "--scale-texture"}},
         TDiagnosticCase{
             "ScaledTextureGetsNoNote",
             {"--kind", "textured", "-t", SamplePath("stone.png").string(), "--scale-texture"},
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
             {}}),
     [](const ::testing::TestParamInfo<TDiagnosticCase>& info) { return info.param.name; });
 
-// The examples the README and scripts/run-sample show render without a word.
+// The examples the README and scripts/run-sample show render without a word, not even a note.
 TEST(Diagnostics, BundledExamplesRenderWithoutWarnings) {
     TTempFolder dir;
     const std::string out = dir.File("out.png").string();
@@ -165,12 +166,18 @@ TEST(Diagnostics, BundledExamplesRenderWithoutWarnings) {
           {"--kind", "colored-dot", "--dot-intensity", "80", "-d",
            SamplePath("sphere.png").string(), "-t", SamplePath("sphere-colors.png").string()},
           {"--paper", "a4", "--dpi", "300", "--fit", "--guides", "-d",
-           SamplePath("sphere.png").string()}}) {
+           SamplePath("sphere.png").string()},
+          {"--kind", "textured", "--oversampling", "4", "-d", SamplePath("torus.png").string(),
+           "-t", SamplePath("stone.png").string()},
+          {"--kind", "textured", "-d", SamplePath("torus.png").string(), "-t",
+           SamplePath("waves.png").string()},
+          {"--kind", "textured", "-d", SamplePath("torus.png").string(), "-t",
+           SamplePath("mosaic.png").string()}}) {
         std::vector<std::string> run{"render", "-q", "-o", out};
         run.insert(run.end(), args.begin(), args.end());
         const TRunResult result = RunCli(run, dir.Path());
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.err.find("warning"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err, "");
     }
 }
 

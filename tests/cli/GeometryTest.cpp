@@ -187,10 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
             "640"},
         TSettingCase{
             "DepthMapCentred", {"-d", SamplePath("pyramid.png").string()}, "DepthOffsetX", "80"},
-        TSettingCase{"NarrowTexture",
-                     {"--kind", "textured", "-t", SamplePath("mosaic.png").string()},
-                     "PatternWidth",
-                     "80"},
+        // At 100 DPI the pattern (125 pixels) is wider than the 90-pixel sample texture.
+        TSettingCase{
+            "NarrowTexture",
+            {"--kind", "textured", "--dpi", "100", "-t", SamplePath("mosaic.png").string()},
+            "PatternWidth",
+            "90"},
         TSettingCase{"RandomDotTexturedPhase",
                      {"--kind", "random-dot-textured", "--oversampling", "4"},
                      "PatternPhase",

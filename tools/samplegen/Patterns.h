@@ -4,9 +4,10 @@
 
 namespace samplegen {
 
-// Textures tile seamlessly both ways. They are narrower than the default pattern width (90
-// pixels at 72 DPI) so that the engine narrows the pattern to the texture instead of cutting it.
-inline constexpr int kTextureSide = 80;
+// Textures tile seamlessly both ways and are exactly as wide as the initial pattern (90 pixels at
+// 72 DPI): the pattern then repeats where the texture does, so the initial settings show no seam
+// and no note. A narrower texture would narrow the pattern while the depths still repeat at 90.
+inline constexpr int kTextureSide = 90;
 
 dotforge::TBitmap Waves();
 dotforge::TBitmap Mosaic();
