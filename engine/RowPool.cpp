@@ -5,6 +5,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace dotforge {
@@ -89,16 +90,37 @@ class TEndOnExit {
     TRowBoard& board_;
 };
 
+// Joins its threads when it goes, as std::jthread would; the WebAssembly build's C++ library has
+// no std::jthread.
+class TJoinedThreads {
+  public:
+    TJoinedThreads() = default;
+    ~TJoinedThreads() {
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+    TJoinedThreads(const TJoinedThreads&) = delete;
+    TJoinedThreads& operator=(const TJoinedThreads&) = delete;
+
+    template <typename Work>
+    void Start(Work work) {
+        threads_.emplace_back(std::move(work));
+    }
+
+  private:
+    std::vector<std::thread> threads_;
+};
+
 } // namespace
 
 bool RenderRowsInParallel(int rows, int threads, const TRowRender& render,
                           const TRowFinished& finished, const TRowsAbandoned& abandoned) {
     TRowBoard board(rows, abandoned);
-    std::vector<std::jthread> helpers;
+    TJoinedThreads helpers;
     const TEndOnExit endOnExit(board);
     for (int thread = 1; thread < threads; ++thread) {
         try {
-            helpers.emplace_back([&board, &render, thread] {
+            helpers.Start([&board, &render, thread] {
                 for (int row = board.Take(); row >= 0; row = board.Take())
                     board.Render(render, thread, row);
             });

@@ -70,7 +70,7 @@ class TLargeBufferRelease {
 
 } // namespace
 
-bool TStereogram::Generate(std::stop_token stop) {
+bool TStereogram::Generate(TStopToken stop) {
     // Also covers the first rows of a run, while Progress is still 0; a failed run resets
     // Progress, so it never blocks the next one.
     if (running_) return false;
@@ -105,7 +105,7 @@ bool TStereogram::Generate(std::stop_token stop) {
     return false;
 }
 
-bool TStereogram::RenderRows(TRunContext& run, const std::stop_token& stop) {
+bool TStereogram::RenderRows(TRunContext& run, const TStopToken& stop) {
     const TStereogramSettings& s = run.settings;
     progress_ = 0;
     run.workspace.random.SetSeed(s.FixedSeed ? *s.FixedSeed : TRandom::ClockSeed());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/StereogramTypes.h"
+#include "engine/StopToken.h"
 #include "pixelbuffer/FastDibVesk.h"
 #include "pixelbuffer/Picture.h"
 
@@ -8,7 +9,6 @@
 #include <exception>
 #include <functional>
 #include <optional>
-#include <stop_token>
 
 namespace dotforge {
 
@@ -85,7 +85,7 @@ class TStereogram {
     // Runs one generation. Returns false, without a complete result, when a run is already in
     // progress or when stop was requested (checked after every row: the run then ends at once
     // and Progress goes back to 0). Engine errors are raised.
-    bool Generate(std::stop_token stop = {});
+    bool Generate(TStopToken stop = {});
     // The last result as a Width x Height picture; empty before the first run.
     const TPicture& ResultPicture();
     std::int32_t Progress() const { return progress_; }
@@ -110,7 +110,7 @@ class TStereogram {
     // otherwise raises, leaving settings and geometry as they were.
     void WriteOrKeep(const std::function<void(TStereogramSettings&)>& write);
     // Returns false when stop was requested before the last row.
-    bool RenderRows(TRunContext& run, const std::stop_token& stop);
+    bool RenderRows(TRunContext& run, const TStopToken& stop);
 
     TStereogramSettings settings_;
     TStereogramGeometry geometry_;
