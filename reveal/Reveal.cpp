@@ -60,6 +60,13 @@ void SetLevels(TRevealResult& result, const TRevealRequest& request) {
             level = static_cast<std::uint8_t>(255 - level);
 }
 
+std::string NothingRepeats(const TRevealResult& result, const TRevealRequest& request) {
+    return "too few pixels repeat at the separations searched (" +
+           std::to_string(result.minSeparation) + " to " + std::to_string(result.maxSeparation) +
+           " pixels): the picture does not look like an autostereogram" +
+           (request.geometry ? " made with these settings" : "");
+}
+
 } // namespace
 
 TRevealResult Reveal(const TBitmap& picture, const TRevealRequest& request) {
@@ -77,20 +84,20 @@ TRevealResult Reveal(const TBitmap& picture, const TRevealRequest& request) {
     result.minSeparation = std::max(range.low, 2);
     result.maxSeparation = range.high;
     result.explained.resize(pixels);
+    std::int64_t sure = 0;
     for (std::size_t i = 0; i < pixels; ++i) {
         result.explained[i] = matches.consistent[i] && matches.confidence[i] >= kMinConfidence;
         if (!result.explained[i]) ++result.unexplained;
+        if (result.explained[i] && matches.confidence[i] >= kSureConfidence) ++sure;
     }
+    if (sure < static_cast<std::int64_t>(pixels) * kMinRepeatingShare / 100)
+        throw ENoRepeatFound(NothingRepeats(result, request));
     result.confidence = std::move(matches.confidence);
     for (std::size_t i = 0; i < pixels; ++i)
         if (!result.explained[i]) result.confidence[i] = 0;
     result.separation = std::move(matches.separation);
     if (!FillUnexplained(result.width, result.height, result.explained, result.separation))
-        throw ENoRepeatFound("no pixel repeats at the separations searched (" +
-                             std::to_string(result.minSeparation) + " to " +
-                             std::to_string(result.maxSeparation) +
-                             " pixels): the picture does not look like an autostereogram" +
-                             (request.geometry ? " made with these settings" : ""));
+        throw ENoRepeatFound(NothingRepeats(result, request));
     SetLevels(result, request);
     return result;
 }

@@ -13,14 +13,16 @@ bool AnyGeometrySetting(const TSettingValues& v) {
            v.Height || v.Width || v.Separation || v.Paper;
 }
 
-// The separations of the engine that made a picture of this size with these settings. The run
-// had the output size when the settings were written (the depth picture set it first), so the
-// size goes in before them, as the clamps of the DPI depend on it.
+// The separations of the engine that made a picture of this size with these settings. The run's
+// depth picture had grown the output from the initial size to the picture's before the settings
+// were written, and the clamps of the DPI depend on that size, so it goes in first.
 TRevealGeometry EngineGeometry(const TSettingValues& settings, int width, int height) {
     TStereogram engine;
-    engine.SetSizeLimit(TSizeLimit::slLarge);
-    engine.SetWidth(width);
-    engine.SetHeight(height);
+    if (settings.Large || settings.Paper)
+        engine.SetSizeLimit(settings.Paper || *settings.Large ? TSizeLimit::slLarge
+                                                              : TSizeLimit::slClassic);
+    if (width > engine.Width()) engine.SetWidth(width);
+    if (height > engine.Height()) engine.SetHeight(height);
     ApplySettings(engine, settings);
     const TStereogramGeometry& geometry = engine.CheckedGeometry();
     return {geometry.SeparationTable, engine.Oversampling()};

@@ -33,6 +33,27 @@ std::vector<TRowBand> SampleBands(int height) {
     return bands;
 }
 
+// The separations found, most of them the picture's own, a few chance matches and a few
+// multiples: a picture that repeats at a separation repeats at twice it too, and the chains of
+// partners make those matches as good. A stereogram's far separation is less than twice its
+// near one (the eyes would have to converge on a plane behind the far plane twice over), so
+// around the most common separation only those within a factor of two belong to the picture.
+TSeparationRange RangeAroundMode(std::vector<float>& found, int low, int high) {
+    std::vector<int> counts(static_cast<std::size_t>(high) + 2, 0);
+    for (const float separation : found)
+        ++counts[static_cast<std::size_t>(
+            std::clamp(static_cast<int>(std::lround(separation)), low, high))];
+    const int mode =
+        static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    std::erase_if(found, [mode](float s) { return s <= mode / 2.0f || s >= 2.0f * mode; });
+    std::sort(found.begin(), found.end());
+    const auto at = [&found](double share) {
+        return found[static_cast<std::size_t>(share * static_cast<double>(found.size() - 1))];
+    };
+    return {std::max(low, static_cast<int>(std::floor(at(0.01))) - kRangeMargin),
+            std::min(high, static_cast<int>(std::ceil(at(0.99))) + kRangeMargin)};
+}
+
 } // namespace
 
 TSeparationRange RangeOfPicture(const TPlanes& planes, int threads) {
@@ -48,19 +69,14 @@ TSeparationRange RangeOfPicture(const TPlanes& planes, int threads) {
     for (const TRowBand& band : bands)
         for (std::size_t i = static_cast<std::size_t>(band.first) * planes.width;
              i < static_cast<std::size_t>(band.last) * planes.width; ++i)
-            if (matches.consistent[i] && matches.confidence[i] >= kMinConfidence)
+            if (matches.consistent[i] && matches.confidence[i] >= kSureConfidence)
                 found.push_back(matches.separation[i]);
     const std::size_t sampled =
         static_cast<std::size_t>(bands.size()) * kSampleBandRows * planes.width;
     if (found.size() < sampled * kMinRepeatingShare / 100 || found.empty())
         throw ENoRepeatFound("no repeating pattern found: the picture does not look like an "
                              "autostereogram");
-    std::sort(found.begin(), found.end());
-    const auto at = [&found](double share) {
-        return found[static_cast<std::size_t>(share * static_cast<double>(found.size() - 1))];
-    };
-    return {std::max(low, static_cast<int>(std::floor(at(0.01))) - kRangeMargin),
-            std::min(high, static_cast<int>(std::ceil(at(0.99))) + kRangeMargin)};
+    return RangeAroundMode(found, low, high);
 }
 
 } // namespace dotforge::reveal

@@ -30,8 +30,8 @@ struct TRevealRequest {
 };
 
 // The rule every front end follows: any render setting other than the viewing direction means
-// the picture's settings are given, the ones left out keeping the engine's initial values; the
-// picture's size stands for the output size unless the settings name one.
+// the picture's settings are given, the ones left out keeping the engine's initial values. The
+// engine derives them as a render of a depth picture of the picture's size would.
 TRevealRequest RevealRequestFor(const TSettingValues& settings, int width, int height);
 
 struct TRevealResult {
