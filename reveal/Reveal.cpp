@@ -23,7 +23,7 @@ TSeparationRange SearchedRange(const TPlanes& planes, const TRevealRequest& requ
     range.high = std::min(range.high, planes.width - 2);
     if (range.high < range.low)
         throw ENoRepeatFound("the settings give separations that do not fit a picture " +
-                             std::to_string(planes.width) + " pixels wide");
+                             PixelsText(planes.width) + " wide");
     return range;
 }
 

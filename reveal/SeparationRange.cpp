@@ -60,8 +60,8 @@ TSeparationRange RangeOfPicture(const TPlanes& planes, int threads) {
     const int low = std::max(kMinSearchedSeparation, planes.width / 40);
     const int high = planes.width / 2;
     if (high < low)
-        throw ENoRepeatFound("the picture is " + std::to_string(planes.width) +
-                             " pixels wide, too narrow to hold a repeating pattern");
+        throw ENoRepeatFound("the picture is " + PixelsText(planes.width) +
+                             " wide, too narrow to hold a repeating pattern");
     const std::vector<TRowBand> bands = SampleBands(planes.height);
     TRepeatMatches matches(static_cast<std::size_t>(planes.width) * planes.height);
     MatchBands(planes, low, high, TMatchWindow{}, bands, threads, matches);

@@ -3,7 +3,14 @@
 #include "PicturePlanes.h"
 #include "reveal/Reveal.h"
 
+#include <string>
+
 namespace dotforge::reveal {
+
+// "1 pixel", "90 pixels": for the messages.
+inline std::string PixelsText(int count) {
+    return std::to_string(count) + (count == 1 ? " pixel" : " pixels");
+}
 
 struct TSeparationRange {
     int low = 0;
