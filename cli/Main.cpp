@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "DepthCommand.h"
 #include "Options.h"
+#include "RevealCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -30,6 +31,7 @@ constexpr const char* kUsage =
     "       dotforge-cli batch JOBS.jsonl [--jobs N] [--shard I/N] [--force] [--quiet]\n"
     "       dotforge-cli animate (-d DEPTH... | --model FILE | --text WORDS) -o ANIMATION "
     "[settings] [--frames N] [--fps F] [--seed N]\n"
+    "       dotforge-cli reveal PICTURE -o DEPTH [--overlay OUT] [--confidence OUT] [settings]\n"
     "Run 'dotforge-cli --help' for the settings with their units and ranges.\n";
 
 constexpr const char* kFooter =
@@ -45,6 +47,7 @@ constexpr const char* kFooter =
     "  dotforge-cli depth --text 'HELLO\\nWORLD' --profile round -o hello-depth.png\n"
     "  dotforge-cli batch --jobs 2 jobs.jsonl\n"
     "  dotforge-cli animate --model samples/pawn.stl --frames 36 -o pawn.webp\n"
+    "  dotforge-cli reveal pyramid.png -o pyramid-depth.png --overlay pyramid-look.png\n"
     "\n"
     "Exit status: 0 done, 1 the run failed, 2 the command line is wrong.";
 
@@ -64,6 +67,8 @@ struct TCommandLine {
     CLI::App* batchCommand = nullptr;
     TAnimateOptions animate;
     CLI::App* animateCommand = nullptr;
+    TRevealOptions reveal;
+    CLI::App* revealCommand = nullptr;
 
     TCommandLine() {
         app.require_subcommand(1);
@@ -85,6 +90,7 @@ struct TCommandLine {
         depthCommand = AddDepthCommand(app, depth);
         batchCommand = AddBatchCommand(app, batch);
         animateCommand = AddAnimateCommand(app, animate);
+        revealCommand = AddRevealCommand(app, reveal);
         app.footer(kFooter);
     }
 
@@ -93,6 +99,7 @@ struct TCommandLine {
         if (depthCommand->parsed()) return RunDepth(depth, settings);
         if (batchCommand->parsed()) return RunBatchAlone();
         if (animateCommand->parsed()) return RunAnimate(animate, settings, print);
+        if (revealCommand->parsed()) return RunReveal(reveal, settings, std::cout, std::cerr);
         return RunGeometry(geometryPictures, settings, print);
     }
 

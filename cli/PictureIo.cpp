@@ -54,7 +54,7 @@ TPictureFormat OutputFormatOf(const std::string& output, const std::optional<int
 }
 
 void SavePicture(const TBitmap& bitmap, const std::string& path, TPictureFormat format, int quality,
-                 TPhysicalSize size, int threads) {
+                 std::optional<TPhysicalSize> size, int threads) {
     try {
         SavePictureFile(bitmap, path, format, quality, size, static_cast<unsigned>(threads));
     } catch (const EPictureFileError& error) {

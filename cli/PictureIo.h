@@ -22,10 +22,10 @@ TPicture LoadPictureAs(const std::string& path, const std::string& role, std::os
 // is an EUsageError.
 TPictureFormat OutputFormatOf(const std::string& output, const std::optional<int>& quality);
 
-// The file states the physical size, so that it prints at the size the run was made for. Throws
-// std::runtime_error naming the file and why; an existing file is then left as it was.
+// The file states the physical size, when given, so that it prints at the size the run was made
+// for. Throws std::runtime_error naming the file and why; an existing file is then left as it was.
 // PNG files are deflated on up to `threads` threads; 0 takes every core.
 void SavePicture(const TBitmap& bitmap, const std::string& path, TPictureFormat format, int quality,
-                 TPhysicalSize size, int threads = 0);
+                 std::optional<TPhysicalSize> size, int threads = 0);
 
 } // namespace dotforge::cli

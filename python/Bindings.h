@@ -12,5 +12,6 @@ void AddRender(py::module_& module);
 void AddGeometry(py::module_& module);
 void AddPictureFiles(py::module_& module);
 void AddScene(py::module_& module);
+void AddReveal(py::module_& module);
 
 } // namespace dotforge::python

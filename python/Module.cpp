@@ -9,7 +9,8 @@ PYBIND11_MODULE(dotforge, module) {
         "render() turns a depth array (lighter is nearer) into a stereogram; geometry() reports "
         "the settings after the engine's clamps and the viewing geometry; load() and save() read "
         "and write BMP, JPEG and PNG files; depth_from_model() and depth_from_text() make depth "
-        "arrays from 3D models and text. The same inputs, settings and seed give exactly the "
+        "arrays from 3D models and text; reveal() gives the depth back from a stereogram. The same "
+        "inputs, settings and seed give exactly the "
         "pixels dotforge-cli writes.";
     module.attr("__version__") = DOTFORGE_VERSION;
     AddErrors(module);
@@ -17,4 +18,5 @@ PYBIND11_MODULE(dotforge, module) {
     AddGeometry(module);
     AddPictureFiles(module);
     AddScene(module);
+    AddReveal(module);
 }
