@@ -159,6 +159,8 @@ TAtomicOutput::TAtomicOutput(const fs::path& requested)
     : target_(FollowLink(requested)), name_(requested) {
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    // A loop of links has no file at its end; the rename would put one in place of a link.
+    if (!exists && errno == ELOOP) CannotCreate(requested, std::strerror(ELOOP));
     // Replacing by rename would get past a read-only file or swap out a folder; refuse both, as
     // creating the file in place would.
     if (exists && !S_ISREG(existing.st_mode)) CannotCreate(requested, "it is not a regular file");

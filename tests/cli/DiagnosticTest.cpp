@@ -317,5 +317,21 @@ TEST(Output, DanglingLinkCreatesTheFileItPointsTo) {
     EXPECT_TRUE(fs::is_regular_file(dir.File("real/picture.png")));
 }
 
+TEST(Output, LoopOfLinksIsRefusedNotReplaced) {
+    TTempFolder dir;
+    fs::create_symlink("loop2.png", dir.File("loop1.png"));
+    fs::create_symlink("loop1.png", dir.File("loop2.png"));
+    const auto before = Listing(dir.Path());
+    const TRunResult result = RunCli(
+        {"render", "-d", SamplePath("pyramid.png").string(), "-o", dir.File("loop1.png").string()},
+        dir.Path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("loop1.png (Too many levels of symbolic links)"), std::string::npos)
+        << result.err;
+    EXPECT_TRUE(fs::is_symlink(dir.File("loop1.png")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("loop2.png")));
+    EXPECT_EQ(Listing(dir.Path()), before);
+}
+
 } // namespace
 } // namespace dotforge::clitest
