@@ -27,10 +27,11 @@ struct TFailure {
     std::string message;
 };
 
+// A name with a NUL is no file's: the job runs, to fail with the reason.
 bool OutputExists(const TManifestLine& line) {
     const std::optional<std::string> output = OutputOf(line);
     std::error_code error;
-    return output && !output->empty() &&
+    return output && !output->empty() && output->find('\0') == std::string::npos &&
            std::filesystem::symlink_status(*output, error).type() !=
                std::filesystem::file_type::not_found;
 }

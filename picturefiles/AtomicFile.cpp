@@ -157,6 +157,9 @@ fs::path FollowLink(const fs::path& target) {
 
 TAtomicOutput::TAtomicOutput(const fs::path& requested)
     : target_(FollowLink(requested)), name_(requested) {
+    // The system would take the name only up to the NUL: another file than the one named.
+    if (requested.native().find('\0') != std::string::npos)
+        CannotCreate(requested, "the name holds a NUL character");
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
     // A loop of links has no file at its end; the rename would put one in place of a link.
