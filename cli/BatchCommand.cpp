@@ -5,6 +5,7 @@
 #include "Options.h"
 #include "ProgressBar.h"
 #include "RenderJob.h"
+#include "picturefiles/MadeFolders.h"
 
 #include <CLI/CLI.hpp>
 
@@ -80,6 +81,17 @@ class TBatchReport {
     std::vector<TFailure> failures_;
 };
 
+// A manifest names its outputs' folders as it means them to be; those that stay empty because
+// their jobs failed go again at the end. A folder that cannot be made fails its job as it runs.
+void MakeOutputFolders(const std::vector<TManifestLine>& jobs, TMadeFolders& made) {
+    for (const TManifestLine& line : jobs) {
+        const std::optional<std::string> output = OutputOf(line);
+        if (!output || output->find('\0') != std::string::npos) continue;
+        const std::filesystem::path folder = std::filesystem::path(*output).parent_path();
+        if (!folder.empty()) made.Make(folder);
+    }
+}
+
 void RunJob(const TManifestLine& line, TBatchReport& report) {
     std::ostringstream notes;
     std::optional<std::string> failure;
@@ -149,8 +161,11 @@ int RunBatch(const TBatchOptions& options) {
         else
             jobs.push_back(line);
     }
+    TMadeFolders made;
+    MakeOutputFolders(jobs, made);
     TBatchReport report(static_cast<int>(jobs.size()), options.quiet);
     RunJobs(jobs, WorkerCount(options, jobs.size()), report);
+    made.RemoveEmpty();
     const std::vector<TFailure> failures = report.Failures();
     std::cerr << "dotforge-cli: " << jobs.size() - failures.size() << " done, " << skipped
               << " skipped (output exists), " << failures.size() << " failed\n";

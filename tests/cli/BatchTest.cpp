@@ -107,6 +107,29 @@ TEST(Batch, KeepsExistingOutputsUnlessForced) {
     EXPECT_NE(ReadFile(dir.File("a.png")), "an earlier picture");
 }
 
+// A manifest names the folders it writes into; render does not make them. Folders made for jobs
+// that all failed go again.
+TEST(Batch, MakesTheFoldersOfItsOutputs) {
+    TTempFolder dir;
+    WriteManifest(
+        dir,
+        {PyramidJob(dir.File("out/p1.png"), 1), PyramidJob(dir.File("out/deeper/p2.png"), 2),
+         R"({"depth": "no-such.png", "output": ")" + dir.File("failed/p3.png").string() + R"("})"});
+    const TRunResult batch = RunBatch(dir);
+    EXPECT_EQ(batch.status, 1) << batch.err;
+    EXPECT_NE(batch.err.find("2 done, 0 skipped (output exists), 1 failed"), std::string::npos)
+        << batch.err;
+    EXPECT_TRUE(fs::is_regular_file(dir.File("out/p1.png")));
+    EXPECT_TRUE(fs::is_regular_file(dir.File("out/deeper/p2.png")));
+    EXPECT_FALSE(fs::exists(dir.File("failed")));
+
+    const TRunResult render = RunCli(
+        {"render", "-q", "-d", Sample("pyramid.png"), "-o", dir.File("missing/p.png").string()},
+        dir.Path());
+    EXPECT_EQ(render.status, 1);
+    EXPECT_FALSE(fs::exists(dir.File("missing")));
+}
+
 // The system cuts a name at its NUL: "victim.txt\0.png" would pass as a PNG name and replace
 // victim.txt.
 TEST(Batch, RefusesNamesHoldingANul) {
