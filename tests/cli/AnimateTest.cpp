@@ -191,6 +191,9 @@ TEST_P(AnimateBadInput, FailsClearlyAndWritesNothing) {
     fs::copy_file(SamplePath("mosaic.png"), dir.File("d001.png"));
     fs::copy_file(SamplePath("pawn.stl"), dir.File("pawn.stl"));
     WriteFile(dir.File("broken.gif"), "GIF89a but not really");
+    // Signature and screen only: 16 x 16, and 20000 x 20000 with nothing else.
+    WriteFile(dir.File("header.gif"), std::string("GIF89a\x10\0\x10\0\0\0\0", 13));
+    WriteFile(dir.File("huge.gif"), std::string("GIF89a\x20\x4e\x20\x4e\0\0\0", 13));
     WriteFile(dir.File("out.webp"), "old");
     const std::set<fs::path> before = Listing(dir.Path());
     std::vector<std::string> args{"animate"};
@@ -219,6 +222,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-d", "{dir}/broken.gif", "-o", "{dir}/out.webp"},
                  1,
                  "broken.gif"},
+        TBadCase{"gif_of_a_header_only",
+                 {"-d", "{dir}/header.gif", "-o", "{dir}/out.webp"},
+                 1,
+                 "cannot read depth map {dir}/header.gif: it ends early"},
+        TBadCase{"gif_screen_beyond_the_picture_limits",
+                 {"-d", "{dir}/huge.gif", "-o", "{dir}/out.webp"},
+                 1,
+                 "{dir}/huge.gif: it declares a picture of 20000 x 20000 pixels, more than"},
         TBadCase{"unknown_extension",
                  {"-d", "{dir}/d000.png", "-o", "{dir}/out.png"},
                  2,
@@ -266,6 +277,31 @@ TEST(AnimateAnimatedInput, OfOneFrameIsAOneFrameAnimation) {
         dir.Path());
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(testing::DecodedWebpFrames(dir.File("again.webp")).size(), 1u);
+}
+
+// A canvas of 20000 x 20000 in a file of a few hundred bytes is refused before the decoder
+// takes its two canvases of 1.6 GB.
+TEST(AnimateAnimatedInput, WebpCanvasIsHeldToThePictureLimits) {
+    TTempFolder dir;
+    ASSERT_EQ(RunCli({"animate", "--model", Sample("pawn.stl"), "--frames", "2", "--width", "80",
+                      "--height", "60", "-o", dir.File("two.webp").string()},
+                     dir.Path())
+                  .status,
+              0);
+    std::string bytes = ReadFile(dir.File("two.webp"));
+    const std::size_t header = bytes.find("VP8X");
+    ASSERT_NE(header, std::string::npos);
+    for (const std::size_t side : {header + 12, header + 15}) // width - 1, height - 1: 19999
+        bytes.replace(side, 3, std::string("\x1f\x4e\0", 3));
+    WriteFile(dir.File("huge.webp"), bytes);
+    const TRunResult result = RunCli(
+        {"animate", "-d", dir.File("huge.webp").string(), "-o", dir.File("out.gif").string()},
+        dir.Path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("huge.webp: it declares a picture of 20000 x 20000 pixels"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(dir.File("out.gif")));
 }
 
 bool HasTemporaryFile(const fs::path& folder) {
