@@ -121,12 +121,13 @@ int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
         options.texture.empty() ? TPicture() : LoadPictureAs(options.texture, "texture", std::cerr);
     const std::unique_ptr<IFrameWriter> file =
         AnimationFile(options.output, format, {options.fps, options.quality});
-    std::vector<IFrameWriter*> writers{file.get()};
+    std::vector<IFrameWriter*> writers;
     std::unique_ptr<IFrameWriter> folder;
     if (!options.framesDir.empty()) {
         folder = FramesFolder(options.framesDir);
         writers.push_back(folder.get());
     }
+    writers.push_back(file.get()); // last: it cannot be put back once in place
     const std::unique_ptr<IDepthFrames> frames =
         DepthFramesFor(options, settings, std::move(model), interrupt.Token());
     const TAnimationRun run = RunFor(options, settings, print, texture);
