@@ -241,6 +241,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "-o", "{dir}/out.webp", "--frames-dir", "{dir}/taken"},
                  1,
                  "{dir}/taken/frame001.png: it is there already and is not a file"},
+        TBadCase{"frames_folder_is_the_animation_file",
+                 {"-d", "{dir}/d000.png", "-o", "{dir}/out.webp", "--frames-dir", "{dir}/out.webp"},
+                 2,
+                 "--frames-dir names the animation file itself"},
+        TBadCase{"animated_picture_among_others",
+                 {"-d", "{dir}/broken.gif", "-d", "{dir}/broken.gif", "-o", "{dir}/out.webp"},
+                 2,
+                 "broken.gif: an animated picture gives all the frames, and comes alone"},
         TBadCase{"unknown_extension",
                  {"-d", "{dir}/d000.png", "-o", "{dir}/out.png"},
                  2,
@@ -371,6 +379,9 @@ TEST_P(AnimateAtTheFileSizeLimit, FailsWithTheReasonAndLeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Outputs, AnimateAtTheFileSizeLimit,
     ::testing::Values(
+        TFileLimitCase{"a.webp", false, "cannot write output {dir}/a.webp: File too large"},
+        TFileLimitCase{"a.gif", false, "cannot write output {dir}/a.gif: File too large"},
+        TFileLimitCase{"a.mp4", false, "cannot write output {dir}/a.mp4: "},
         TFileLimitCase{"a.webp", true,
                        "cannot write output {dir}/new/frames/frame000.png: File too large"}),
     [](const auto& info) {
