@@ -30,14 +30,14 @@ namespace {
 
 // What the process maps already: little for the reader program, a whole program's worth for a
 // forked copy of one.
-std::uintmax_t MappedNow() {
+[[maybe_unused]] std::uintmax_t MappedNow() {
     std::ifstream statm("/proc/self/statm");
     std::uintmax_t pages = 0;
     statm >> pages;
     return pages * static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
 }
 
-rlim_t AddressSpaceFor(const std::filesystem::path& path) {
+[[maybe_unused]] rlim_t AddressSpaceFor(const std::filesystem::path& path) {
     constexpr std::uintmax_t kFloor = std::uintmax_t{1} << 30;
     constexpr std::uintmax_t kCeiling = std::uintmax_t{8} << 30;
     constexpr std::uintmax_t kPerByte = 64;
