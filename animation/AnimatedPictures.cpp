@@ -1,7 +1,9 @@
 // Animated GIF and WebP files as depth frames, each frame as a viewer shows it.
 
+#include "GifReadErrors.h"
 #include "RgbPixels.h"
 #include "animation/DepthFrames.h"
+#include "picturefiles/PictureCodecs.h"
 
 #include <gif_lib.h>
 #include <webp/demux.h>
@@ -10,6 +12,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 
 namespace dotforge::animation {
@@ -28,10 +31,39 @@ std::string LowercaseExtension(const fs::path& file) {
     return extension;
 }
 
+// As a still picture is held to them: a few bytes can declare a canvas of gigabytes.
+void CheckCanvasSize(const fs::path& file, std::int64_t width, std::int64_t height) {
+    try {
+        CheckPictureSize(width, height, TPictureLimits{});
+    } catch (const EDecodeError& error) {
+        CannotRead(file, error.what());
+    }
+}
+
 void CheckFrameCount(const fs::path& file, int count) {
     if (count < 1) CannotRead(file, "it has no frames");
     if (count > kMaxFrames)
         CannotRead(file, "it has more than " + std::to_string(kMaxFrames) + " frames");
+}
+
+struct TWebpDemuxFree {
+    void operator()(WebPDemuxer* demuxer) const { WebPDemuxDelete(demuxer); }
+};
+struct TWebpDecoderFree {
+    void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
+};
+struct TGifClose {
+    void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+};
+
+constexpr const char* kNotWebp = "it is not a WebP picture libwebp can read";
+
+// The decoder takes two canvases at once; the headers alone say how large they are.
+void CheckWebpCanvas(const fs::path& file, const WebPData& data) {
+    const std::unique_ptr<WebPDemuxer, TWebpDemuxFree> demuxer(WebPDemux(&data));
+    if (!demuxer) CannotRead(file, kNotWebp);
+    CheckCanvasSize(file, WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_WIDTH),
+                    WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_HEIGHT));
 }
 
 class TWebpFrames : public IDepthFrames {
@@ -44,14 +76,12 @@ class TWebpFrames : public IDepthFrames {
         WebPAnimDecoderOptionsInit(&options);
         options.color_mode = MODE_RGBA;
         const WebPData data{reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size()};
-        decoder_ = WebPAnimDecoderNew(&data, &options);
-        if (decoder_ == nullptr) CannotRead(file, "it is not a WebP picture libwebp can read");
-        WebPAnimDecoderGetInfo(decoder_, &info_);
+        CheckWebpCanvas(file, data);
+        decoder_.reset(WebPAnimDecoderNew(&data, &options));
+        if (!decoder_) CannotRead(file, kNotWebp);
+        WebPAnimDecoderGetInfo(decoder_.get(), &info_);
         CheckFrameCount(file, static_cast<int>(info_.frame_count));
     }
-    ~TWebpFrames() override { WebPAnimDecoderDelete(decoder_); }
-    TWebpFrames(const TWebpFrames&) = delete;
-    TWebpFrames& operator=(const TWebpFrames&) = delete;
 
     int Count() const override { return static_cast<int>(info_.frame_count); }
     std::string Describe(int index) const override {
@@ -61,7 +91,7 @@ class TWebpFrames : public IDepthFrames {
     std::function<TPicture()> Next() override {
         std::uint8_t* canvas = nullptr;
         int timestamp = 0;
-        if (!WebPAnimDecoderGetNext(decoder_, &canvas, &timestamp))
+        if (!WebPAnimDecoderGetNext(decoder_.get(), &canvas, &timestamp))
             CannotRead(file_, "a frame is damaged");
         TPicture depth(DepthFromRgba(canvas, static_cast<int>(info_.canvas_width),
                                      static_cast<int>(info_.canvas_height)));
@@ -71,28 +101,23 @@ class TWebpFrames : public IDepthFrames {
   private:
     fs::path file_;
     std::string bytes_; // the decoder reads from them until it is deleted
-    WebPAnimDecoder* decoder_ = nullptr;
+    std::unique_ptr<WebPAnimDecoder, TWebpDecoderFree> decoder_;
     WebPAnimInfo info_{};
 };
 
 // giflib reads the whole file at once; the frames are then drawn one over the other as asked.
 class TGifFrames : public IDepthFrames {
   public:
+    // Opening reads only the screen's size, which is checked before the frames are read.
     explicit TGifFrames(const fs::path& file) : file_(file) {
         int error = 0;
-        gif_ = DGifOpenFileName(file.c_str(), &error);
-        if (gif_ == nullptr) CannotRead(file, GifErrorString(error));
-        if (DGifSlurp(gif_) != GIF_OK) {
-            const std::string why = GifErrorString(gif_->Error);
-            DGifCloseFile(gif_, nullptr);
-            CannotRead(file, why);
-        }
+        gif_.reset(DGifOpenFileName(file.c_str(), &error));
+        if (!gif_) CannotRead(file, GifReadReason(error));
+        CheckCanvasSize(file, gif_->SWidth, gif_->SHeight);
+        if (DGifSlurp(gif_.get()) != GIF_OK) CannotRead(file, GifReadReason(gif_->Error));
         CheckFrameCount(file, gif_->ImageCount);
         canvas_.assign(static_cast<std::size_t>(gif_->SWidth) * gif_->SHeight * 4, 0);
     }
-    ~TGifFrames() override { DGifCloseFile(gif_, nullptr); }
-    TGifFrames(const TGifFrames&) = delete;
-    TGifFrames& operator=(const TGifFrames&) = delete;
 
     int Count() const override { return gif_->ImageCount; }
     std::string Describe(int index) const override {
@@ -103,7 +128,7 @@ class TGifFrames : public IDepthFrames {
         const int index = next_++;
         GraphicsControlBlock control{};
         control.TransparentColor = NO_TRANSPARENT_COLOR;
-        DGifSavedExtensionToGCB(gif_, index, &control);
+        DGifSavedExtensionToGCB(gif_.get(), index, &control);
         if (control.DisposalMode == DISPOSE_PREVIOUS) saved_ = canvas_;
         Draw(gif_->SavedImages[index], control.TransparentColor);
         TPicture depth(DepthFromRgba(canvas_.data(), gif_->SWidth, gif_->SHeight));
@@ -145,7 +170,7 @@ class TGifFrames : public IDepthFrames {
     }
 
     fs::path file_;
-    GifFileType* gif_ = nullptr;
+    std::unique_ptr<GifFileType, TGifClose> gif_;
     std::vector<std::uint8_t> canvas_; // r, g, b, a
     std::vector<std::uint8_t> saved_;
     int next_ = 0;

@@ -173,6 +173,19 @@ void WriteFrames(TPipeline& pipeline, IDepthFrames& depth,
     }
 }
 
+// When one fails, those finished before it put back what they replaced.
+void FinishAll(const std::vector<IFrameWriter*>& writers) {
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        try {
+            writers[i]->Finish();
+        } catch (...) {
+            for (std::size_t k = i; k-- > 0;)
+                writers[k]->Revert();
+            throw;
+        }
+    }
+}
+
 } // namespace
 
 bool RenderAnimation(IDepthFrames& depth, const TAnimationRun& run,
@@ -195,8 +208,7 @@ bool RenderAnimation(IDepthFrames& depth, const TAnimationRun& run,
     }
     pipeline.RethrowFailure();
     if (stop.stop_requested()) return false;
-    for (IFrameWriter* writer : writers)
-        writer->Finish();
+    FinishAll(writers);
     return true;
 }
 

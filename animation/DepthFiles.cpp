@@ -25,9 +25,11 @@ class TDepthFiles : public IDepthFrames {
             try {
                 return LoadPictureFile(file);
             } catch (const EPictureFileError& error) {
-                throw std::runtime_error(
-                    "cannot read depth map: " + std::string(error.what()) +
-                    (error.Reason().empty() ? "" : " (" + error.Reason() + ")"));
+                // Most messages end in their reason already.
+                const std::string what = error.what();
+                const bool told = what.find(error.Reason()) != std::string::npos;
+                throw std::runtime_error("cannot read depth map: " + what +
+                                         (told ? "" : " (" + error.Reason() + ")"));
             }
         };
     }

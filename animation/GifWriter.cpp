@@ -15,14 +15,23 @@
 namespace dotforge::animation {
 namespace {
 
+// giflib reports a short write only as "Failed to write to given file"; the cause is kept here.
+struct TGifOutput {
+    TAtomicOutput file;
+    std::string failure;
+};
+
 int WriteToOutput(GifFileType* gif, const GifByteType* bytes, int length) {
+    auto* output = static_cast<TGifOutput*>(gif->UserData);
     try {
-        static_cast<TAtomicOutput*>(gif->UserData)
-            ->Write({bytes, static_cast<std::size_t>(length)});
+        output->file.Write({bytes, static_cast<std::size_t>(length)});
         return length;
+    } catch (const EPictureFileError& error) {
+        output->failure = error.Reason().empty() ? error.what() : error.Reason();
     } catch (...) {
-        return 0; // giflib reports the short write as a write error
+        output->failure = "cannot write to it";
     }
+    return 0;
 }
 
 // GIF counts delays in hundredths of a second.
@@ -33,10 +42,10 @@ int DelayOf(double fps) {
 class TGifWriter : public IFrameWriter {
   public:
     TGifWriter(const std::filesystem::path& path, const TAnimationSettings& settings)
-        : path_(path), output_(path), delay_(DelayOf(settings.fps)) {
+        : path_(path), output_{TAtomicOutput(path), {}}, delay_(DelayOf(settings.fps)) {
         int error = 0;
         gif_ = EGifOpen(&output_, WriteToOutput, &error);
-        if (gif_ == nullptr) CannotWrite(path_, GifErrorString(error));
+        if (gif_ == nullptr) CannotWrite(path_, Reason(error));
         EGifSetGifVersion(gif_, true);
     }
 
@@ -72,8 +81,8 @@ class TGifWriter : public IFrameWriter {
         int error = 0;
         GifFileType* gif = gif_;
         gif_ = nullptr;
-        if (EGifCloseFile(gif, &error) != GIF_OK) CannotWrite(path_, GifErrorString(error));
-        output_.Commit();
+        if (EGifCloseFile(gif, &error) != GIF_OK) CannotWrite(path_, Reason(error));
+        NamingTheFile(path_, [this] { output_.file.Commit(); });
     }
 
   private:
@@ -91,11 +100,17 @@ class TGifWriter : public IFrameWriter {
     }
 
     void Check(int status) {
-        if (status != GIF_OK) CannotWrite(path_, GifErrorString(gif_->Error));
+        if (status != GIF_OK) CannotWrite(path_, Reason(gif_->Error));
+    }
+
+    std::string Reason(int code) const {
+        if (!output_.failure.empty()) return output_.failure;
+        const char* text = GifErrorString(code);
+        return text != nullptr ? text : "giflib failed";
     }
 
     std::filesystem::path path_;
-    TAtomicOutput output_;
+    TGifOutput output_;
     int delay_;
     GifFileType* gif_ = nullptr;
     bool started_ = false;

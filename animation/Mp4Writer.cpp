@@ -81,7 +81,7 @@ class TMp4Writer : public IFrameWriter {
     void Finish() override {
         if (!started_) CannotWrite(path_, "an animation needs at least one frame");
         Guarded([this] { encoder_->Finish(); });
-        output_.Commit();
+        NamingTheFile(path_, [this] { output_.Commit(); });
     }
 
   private:

@@ -60,8 +60,10 @@ class TWebpWriter : public IFrameWriter {
             !WebPAnimEncoderAssemble(encoder_.get(), &data))
             CannotWrite(path_, WebPAnimEncoderGetError(encoder_.get()));
         const std::unique_ptr<WebPData, void (*)(WebPData*)> owned(&data, WebPDataClear);
-        output_.Write({data.bytes, data.size});
-        output_.Commit();
+        NamingTheFile(path_, [&] {
+            output_.Write({data.bytes, data.size});
+            output_.Commit();
+        });
     }
 
   private:

@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -68,9 +69,21 @@ std::unique_ptr<IDepthFrames> DepthFramesFor(const TAnimateOptions& options,
     }
     if (names.size() == 1 && IsAnimatedPictureName(names[0]))
         return AnimatedPictureFrames(names[0]);
+    for (const std::string& name : names)
+        if (names.size() > 1 && IsAnimatedPictureName(name))
+            throw EUsageError("-d " + name +
+                              ": an animated picture gives all the frames, and comes alone");
     if (names.size() > kMaxFrames)
         throw EUsageError("more than " + std::to_string(kMaxFrames) + " depth pictures");
     return DepthFiles({names.begin(), names.end()});
+}
+
+// As the system will find them: "./a.gif" and "sub/../a.gif" are "a.gif".
+bool SamePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    const std::filesystem::path first = std::filesystem::weakly_canonical(a, error);
+    if (error) return false;
+    return first == std::filesystem::weakly_canonical(b, error) && !error;
 }
 
 // Options that only one kind of source or output takes, refused before any work.
@@ -85,6 +98,9 @@ TAnimationFormat CheckCombinations(const TAnimateOptions& options) {
         throw EUsageError("--frames and --turn apply to --model and --text only");
     if (options.start && (options.depth.size() != 1 || !IsFramePattern(options.depth[0])))
         throw EUsageError("--start applies to a -d pattern with a frame number only");
+    if (!options.framesDir.empty() && SamePlace(options.framesDir, options.output))
+        throw EUsageError("--frames-dir names the animation file itself (" + options.output +
+                          "); the frames need a folder of their own");
     return *format;
 }
 
@@ -121,12 +137,13 @@ int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
         options.texture.empty() ? TPicture() : LoadPictureAs(options.texture, "texture", std::cerr);
     const std::unique_ptr<IFrameWriter> file =
         AnimationFile(options.output, format, {options.fps, options.quality});
-    std::vector<IFrameWriter*> writers{file.get()};
+    std::vector<IFrameWriter*> writers;
     std::unique_ptr<IFrameWriter> folder;
     if (!options.framesDir.empty()) {
         folder = FramesFolder(options.framesDir);
         writers.push_back(folder.get());
     }
+    writers.push_back(file.get()); // last: it cannot be put back once in place
     const std::unique_ptr<IDepthFrames> frames =
         DepthFramesFor(options, settings, std::move(model), interrupt.Token());
     const TAnimationRun run = RunFor(options, settings, print, texture);

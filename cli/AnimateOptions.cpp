@@ -2,6 +2,7 @@
 // decimal number within its range.
 
 #include "AnimateCommand.h"
+#include "FileNames.h"
 #include "Options.h"
 #include "animation/DepthFrames.h"
 #include "animation/FrameWriters.h"
@@ -54,7 +55,7 @@ void AddSourceOptions(CLI::App& animate, TAnimateOptions& options) {
         "-d,--depth", options.depth,
         Wrapped("Depth pictures, one a frame: several files in order, one pattern with a frame "
                 "number (frames/depth%03d.png), or one animated .gif or .webp"));
-    depth->type_name("DEPTH")->allow_extra_args(false);
+    depth->type_name("DEPTH")->allow_extra_args(false)->check(FileName());
     AddSceneOptions(animate, options.scene, depth);
     animate.final_callback([&options] {
         if (options.depth.empty() && !options.scene.Given())
@@ -76,7 +77,8 @@ void AddOutputOptions(CLI::App& animate, TAnimateOptions& options) {
                             "(lossless unless --quality), .gif or .mp4 (H.264). An existing "
                             "file is replaced only by a complete animation"))
         ->type_name("OUTPUT")
-        ->required();
+        ->required()
+        ->check(FileName());
     AddNumber<double>(animate, "--fps", options.fps, animation::kMinFps, animation::kMaxFps, "F",
                       "Frames per second, 0.01..100 (default 10); GIF stores whole hundredths "
                       "of a second");
@@ -86,7 +88,8 @@ void AddOutputOptions(CLI::App& animate, TAnimateOptions& options) {
         .add_option("--frames-dir", options.framesDir,
                     Wrapped("Also write every frame to this folder as frame000.png, "
                             "frame001.png, ..."))
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(FileName());
 }
 
 void AddRunOptions(CLI::App& animate, TAnimateOptions& options) {
@@ -114,7 +117,8 @@ CLI::App* AddAnimateCommand(CLI::App& app, TAnimateOptions& options) {
         ->add_option("-t,--texture", options.texture,
                      Wrapped("Texture picture for textured, colour picture for colored-dot "
                              "(.bmp, .jpg, .jpeg, .png)"))
-        ->type_name("TEXTURE");
+        ->type_name("TEXTURE")
+        ->check(FileName());
     AddOutputOptions(*animate, options);
     AddRunOptions(*animate, options);
     return animate;

@@ -5,6 +5,7 @@
 #include "Options.h"
 #include "ProgressBar.h"
 #include "RenderJob.h"
+#include "picturefiles/MadeFolders.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,10 +28,11 @@ struct TFailure {
     std::string message;
 };
 
+// A name with a NUL is no file's: the job runs, to fail with the reason.
 bool OutputExists(const TManifestLine& line) {
     const std::optional<std::string> output = OutputOf(line);
     std::error_code error;
-    return output && !output->empty() &&
+    return output && !output->empty() && output->find('\0') == std::string::npos &&
            std::filesystem::symlink_status(*output, error).type() !=
                std::filesystem::file_type::not_found;
 }
@@ -78,6 +80,17 @@ class TBatchReport {
     int done_ = 0;
     std::vector<TFailure> failures_;
 };
+
+// A manifest names its outputs' folders as it means them to be; those that stay empty because
+// their jobs failed go again at the end. A folder that cannot be made fails its job as it runs.
+void MakeOutputFolders(const std::vector<TManifestLine>& jobs, TMadeFolders& made) {
+    for (const TManifestLine& line : jobs) {
+        const std::optional<std::string> output = OutputOf(line);
+        if (!output || output->find('\0') != std::string::npos) continue;
+        const std::filesystem::path folder = std::filesystem::path(*output).parent_path();
+        if (!folder.empty()) made.Make(folder);
+    }
+}
 
 void RunJob(const TManifestLine& line, TBatchReport& report) {
     std::ostringstream notes;
@@ -148,8 +161,11 @@ int RunBatch(const TBatchOptions& options) {
         else
             jobs.push_back(line);
     }
+    TMadeFolders made;
+    MakeOutputFolders(jobs, made);
     TBatchReport report(static_cast<int>(jobs.size()), options.quiet);
     RunJobs(jobs, WorkerCount(options, jobs.size()), report);
+    made.RemoveEmpty();
     const std::vector<TFailure> failures = report.Failures();
     std::cerr << "dotforge-cli: " << jobs.size() - failures.size() << " done, " << skipped
               << " skipped (output exists), " << failures.size() << " failed\n";

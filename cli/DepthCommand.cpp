@@ -5,6 +5,7 @@
 
 #include "CliErrors.h"
 #include "DepthSource.h"
+#include "FileNames.h"
 #include "Options.h"
 #include "PictureIo.h"
 
@@ -25,7 +26,8 @@ CLI::App* AddDepthCommand(CLI::App& app, TDepthOptions& options) {
                      Wrapped("Depth picture file; .bmp, .jpg/.jpeg or .png. An existing file is "
                              "replaced only by a complete picture"))
         ->type_name("DEPTH")
-        ->required();
+        ->required()
+        ->check(FileName());
     depth
         ->add_option_function<std::string>(
             "--quality",

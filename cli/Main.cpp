@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <iostream>
 #include <new>
 #include <sstream>
@@ -132,6 +133,10 @@ int Failure(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // At the file-size limit a write then fails with "File too large", which every command
+    // reports and cleans up after (an animation's frames folder too), instead of the program
+    // ending where it stands.
+    std::signal(SIGXFSZ, SIG_IGN);
     TCommandLine commandLine;
     try {
         commandLine.app.parse(argc, argv);

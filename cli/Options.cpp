@@ -3,6 +3,8 @@
 
 #include "Options.h"
 
+#include "FileNames.h"
+
 #include "engine/SettingRules.h"
 
 #include <CLI/CLI.hpp>
@@ -131,13 +133,6 @@ void AddChoice(CLI::App& app, const std::string& name, TSettingValues& values,
         ->type_name(names);
 }
 
-// An empty name would read as "no picture given" and fail only later, as a run without one.
-CLI::Validator FileNamed() {
-    return CLI::Validator(
-        [](std::string& name) { return name.empty() ? std::string("the file name is empty") : ""; },
-        "");
-}
-
 // What the command line adds to a setting's own description.
 std::string CommandLineNote(const TSettingRule& rule) {
     if (rule.key == "kind")
@@ -184,7 +179,7 @@ void AddPictureOptions(CLI::App& command, TPictureOptions& pictures, bool depthR
         "-d,--depth", pictures.depth,
         Wrapped("Depth picture (.bmp, .jpg, .jpeg, .png): lighter is nearer, black is the far "
                 "plane"));
-    depth->type_name("DEPTH")->check(FileNamed());
+    depth->type_name("DEPTH")->check(FileName());
     AddSceneOptions(command, pictures.scene, depth);
     if (depthRequired) RequireDepthSource(command, &pictures.depth, pictures.scene);
     command
@@ -192,7 +187,7 @@ void AddPictureOptions(CLI::App& command, TPictureOptions& pictures, bool depthR
                     Wrapped("Texture picture for textured, colour picture for colored-dot "
                             "(.bmp, .jpg, .jpeg, .png)"))
         ->type_name("TEXTURE")
-        ->check(FileNamed());
+        ->check(FileName());
 }
 
 void AddRenderOptions(CLI::App& render, TRenderOptions& options) {
@@ -202,7 +197,8 @@ void AddRenderOptions(CLI::App& render, TRenderOptions& options) {
                     Wrapped("Output file; the extension chooses the format: .bmp, .jpg/.jpeg "
                             "or .png. An existing file is replaced only by a complete picture"))
         ->type_name("OUTPUT")
-        ->required();
+        ->required()
+        ->check(FileName());
     AddWhole(render, "--seed", options.seed, "N",
              "Random generator state at the start, 0..4294967295; the same inputs and seed give "
              "the same file (default: from the clock)");

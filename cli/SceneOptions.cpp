@@ -3,6 +3,7 @@
 
 #include "SceneOptions.h"
 
+#include "FileNames.h"
 #include "Options.h"
 
 #include <CLI/CLI.hpp>
@@ -96,9 +97,7 @@ void AddSources(CLI::App& command, TSceneOptions& scene, CLI::Option* depthPictu
         "--model", scene.model,
         Wrapped("3D model to make the depth picture from (OBJ, STL, PLY, glTF/GLB, OFF, 3MF, "
                 "COLLADA, ...)"));
-    model->type_name("FILE")->group(kGroup)->check(CLI::Validator(
-        [](std::string& name) { return name.empty() ? std::string("the file name is empty") : ""; },
-        ""));
+    model->type_name("FILE")->group(kGroup)->check(FileName());
     CLI::Option* text = command.add_option_function<std::string>(
         "--text",
         [&scene](const std::string& words) {

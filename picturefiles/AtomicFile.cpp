@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "picturefiles/AtomicOutput.h"
+#include "picturefiles/TemporaryNames.h"
 
 #include <array>
 #include <atomic>
@@ -9,7 +10,6 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
-#include <random>
 #include <string>
 
 #include <fcntl.h>
@@ -21,6 +21,9 @@ namespace dotforge {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kTemporaryPrefix = ".dotforge-";
+constexpr const char* kTemporarySuffix = ".tmp";
 
 [[noreturn]] void CannotCreate(const fs::path& target, const std::string& reason) {
     throw EPictureFileError("Cannot create file " + target.string(), reason);
@@ -157,16 +160,21 @@ fs::path FollowLink(const fs::path& target) {
 
 TAtomicOutput::TAtomicOutput(const fs::path& requested)
     : target_(FollowLink(requested)), name_(requested) {
+    // The system would take the name only up to the NUL: another file than the one named.
+    if (requested.native().find('\0') != std::string::npos)
+        CannotCreate(requested, "the name holds a NUL character");
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    // A loop of links has no file at its end; the rename would put one in place of a link.
+    if (!exists && errno == ELOOP) CannotCreate(requested, std::strerror(ELOOP));
     // Replacing by rename would get past a read-only file or swap out a folder; refuse both, as
     // creating the file in place would.
     if (exists && !S_ISREG(existing.st_mode)) CannotCreate(requested, "it is not a regular file");
     if (exists && ::access(target_.c_str(), W_OK) != 0)
         CannotCreate(requested, std::strerror(errno));
-    std::random_device entropy;
+    RemoveStaleTemporaries(FolderOf(target_), kTemporaryPrefix, kTemporarySuffix);
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-        path_ = FolderOf(target_) / (".dotforge-" + std::to_string(entropy()) + ".tmp");
+        path_ = FolderOf(target_) / TemporaryName(kTemporaryPrefix, kTemporarySuffix);
         slot_ = TemporaryNames().Reserve(path_);
         fd_ = TemporaryNames().Create(path_, slot_);
         if (fd_ >= 0) break;
@@ -180,6 +188,7 @@ TAtomicOutput::TAtomicOutput(const fs::path& requested)
         path_.clear();
         CannotCreate(name_, std::strerror(errno));
     }
+    HoldTemporary(fd_);
     if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
         const int error = errno;
         Abandon();

@@ -56,11 +56,21 @@ TModelSamples SampleModel(const TModel& model, int width, int height, const TMod
     return {camera, Rasterise(projected, model.mesh.triangles, width, height, style.supersample)};
 }
 
+// A picture of the far plane alone would pass for a result. A turning model may well leave a
+// frame empty (a flat tile edge-on), so only the single picture is held to this.
+void CheckSomethingCovered(const TDepthSamples& samples) {
+    for (const float key : samples.keys)
+        if (samples.Covered(key)) return;
+    throw ESceneError("the model covers no pixel of the picture: at this size it is smaller than "
+                      "a pixel, or it is seen edge-on");
+}
+
 } // namespace
 
 TBitmap ModelDepthPicture(const TModel& model, int width, int height, const TModelView& view,
                           const TDepthStyle& style) {
     const TModelSamples sampled = SampleModel(model, width, height, view, style);
+    CheckSomethingCovered(sampled.samples);
     return GreyDepthPicture(sampled.samples, sampled.camera, style.base);
 }
 

@@ -2,6 +2,7 @@
 
 #include "AssimpScene.h"
 #include "MeshChecks.h"
+#include "scene/SceneErrors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +17,10 @@ TUpAxis NaturalUpAxis(const std::filesystem::path& path) {
 }
 
 TModel LoadModelFile(const std::filesystem::path& path) {
+    // The model library would only find no meshes in it.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw ESceneError("cannot read model " + path.string() + ": it is a folder, not a file");
     TModel model{ImportModelFile(path), NaturalUpAxis(path)};
     CheckMesh(model.mesh, path.string());
     return model;

@@ -4,6 +4,8 @@
 #include "scene/ModelFile.h"
 #include "scene/SceneErrors.h"
 
+#include <algorithm>
+#include <fstream>
 #include <new>
 
 #include <sys/resource.h>
@@ -12,9 +14,12 @@
 namespace dotforge::scene {
 namespace {
 
-// assimp asks for gigabytes at once on some broken files; within this it gets an allocation
-// failure, which it reports as an error, instead of the machine's memory. Address sanitizer
-// reserves terabytes of address space up front, so it runs without the limit.
+// assimp asks for gigabytes at once on some broken files (a 536-byte GLB whose chunk claims 4 GB);
+// within the limit it gets an allocation failure, which it reports as an error, instead of the
+// machine's memory. The limit follows the file's size, so that a batch of such files on several
+// cores cannot take the machine either: a model needs some tens of times its size, and the
+// floor covers the program itself and the small models. Address sanitizer reserves terabytes of
+// address space up front, so it runs without the limit.
 #if defined(__SANITIZE_ADDRESS__)
 #define DOTFORGE_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
@@ -23,23 +28,51 @@ namespace {
 #endif
 #endif
 
-void LimitMemory() {
+// What the process maps already: little for the reader program, a whole program's worth for a
+// forked copy of one.
+[[maybe_unused]] std::uintmax_t MappedNow() {
+    std::ifstream statm("/proc/self/statm");
+    std::uintmax_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
+}
+
+[[maybe_unused]] rlim_t AddressSpaceFor(const std::filesystem::path& path) {
+    constexpr std::uintmax_t kFloor = std::uintmax_t{1} << 30;
+    constexpr std::uintmax_t kCeiling = std::uintmax_t{8} << 30;
+    constexpr std::uintmax_t kPerByte = 64;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const std::uintmax_t model =
+        error ? kFloor : std::clamp(size, kFloor / kPerByte, kCeiling / kPerByte) * kPerByte;
+    return static_cast<rlim_t>(MappedNow() + model);
+}
+
+void LimitMemory([[maybe_unused]] const std::filesystem::path& path) {
 #ifndef DOTFORGE_ADDRESS_SANITIZER
-    constexpr rlim_t kAddressSpace = rlim_t{8} << 30;
-    const rlimit limit{kAddressSpace, kAddressSpace};
+    const rlim_t addressSpace = AddressSpaceFor(path);
+    const rlimit limit{addressSpace, addressSpace};
     setrlimit(RLIMIT_AS, &limit);
 #endif
+}
+
+// The model library reports the failed allocation by the exception's name.
+std::string Plain(const std::string& message) {
+    static const std::string kBadAlloc = "std::bad_alloc";
+    if (!message.ends_with(kBadAlloc)) return message;
+    return message.substr(0, message.size() - kBadAlloc.size()) +
+           "out of memory: it asks for far more than a file of its size needs";
 }
 
 } // namespace
 
 void ReadModelInto(const std::filesystem::path& path, int fd) {
-    LimitMemory();
+    LimitMemory(path);
     TWireWriter writer(fd);
     try {
         writer.Model(LoadModelFile(path));
     } catch (const ESceneError& error) {
-        writer.Failure(error.what());
+        writer.Failure(Plain(error.what()));
     } catch (const std::bad_alloc&) {
         writer.Failure("cannot read model " + path.string() + ": out of memory");
     } catch (const std::exception& error) {

@@ -37,6 +37,15 @@ std::vector<std::u32string> DecodeLines(const std::string& text) {
     return lines;
 }
 
+// Letters smaller than a pixel (a very long line) draw to nothing once rounded: the picture would
+// be the far plane alone.
+bool AnyInk(const TBitmap& picture) {
+    for (int y = 0; y < picture.Height(); ++y)
+        for (const std::uint8_t value : picture.Row(y))
+            if (value != 0) return true;
+    return false;
+}
+
 } // namespace
 
 TTextDepth TextDepthPicture(const std::string& text, int width, int height,
@@ -49,7 +58,11 @@ TTextDepth TextDepthPicture(const std::string& text, int width, int height,
     const std::vector<std::u32string> lines = DecodeLines(text);
     const TFontFile font = MatchFont(style.fontPattern);
     const TCoverage coverage = DrawLines(font, lines, width, height, style.fill);
-    return {ReliefPicture(coverage, style.profile, style.base), font.name};
+    TBitmap picture = ReliefPicture(coverage, style.profile, style.base);
+    if (!AnyInk(picture))
+        throw ESceneError("the text gives no ink to draw at this size: its letters fall below a "
+                          "pixel");
+    return {std::move(picture), font.name};
 }
 
 std::string MatchedFontName(const std::string& fontPattern) {

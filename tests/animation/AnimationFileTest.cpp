@@ -2,6 +2,8 @@
 // plays back with all its frames, and a file not finished leaves nothing behind.
 
 #include "DecodedAnimation.h"
+#include "FrameFixtures.h"
+#include "animation/AnimationRun.h"
 #include "animation/DepthFrames.h"
 #include "animation/FrameWriters.h"
 #include "testsupport/SamePixels.h"
@@ -165,6 +167,37 @@ TEST(FramesFolder, MovesTheFramesInOnlyWhenFinished) {
         writer->Finish();
     }
     EXPECT_EQ(Listing(folder), (std::set<fs::path>{"frame000.png", "frame001.png"}));
+}
+
+// The animation file is finished after the frames and cannot be put back; when it fails, the
+// folder gets back the frames it had, and only those.
+TEST(FramesFolder, PutsBackAnEarlierRunsFramesWhenALaterWriterFails) {
+    TTempFolder dir;
+    const fs::path folder = dir.File("frames");
+    fs::create_directory(folder);
+    for (const char* name : {"frame000.png", "frame001.png", "frame002.png"})
+        std::ofstream(folder / name) << "earlier " << name;
+    const std::set<fs::path> before = Listing(folder);
+    TListedFrames depth(ShiftingSquares(2, 160, 90));
+    TAnimationRun run;
+    run.setUp = [](TStereogram& engine, const TPicture& picture) {
+        engine.SetWidth(160);
+        engine.SetHeight(90);
+        engine.SetDepthMap(picture);
+    };
+    run.threads = 1;
+    {
+        const std::unique_ptr<IFrameWriter> frames = FramesFolder(folder);
+        TRecordingWriter file;
+        file.failToFinish = true;
+        EXPECT_THROW(RenderAnimation(depth, run, {frames.get(), &file}, {}), std::runtime_error);
+    }
+    EXPECT_EQ(Listing(folder), before);
+    for (const char* name : {"frame000.png", "frame001.png", "frame002.png"}) {
+        std::ifstream in(folder / name);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  std::string("earlier ") + name);
+    }
 }
 
 TEST(AnimationFormat, FollowsTheExtensionInAnyCase) {

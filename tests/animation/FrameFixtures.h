@@ -55,12 +55,16 @@ class TRecordingWriter : public IFrameWriter {
         frames.push_back(frame);
         ++added;
     }
-    void Finish() override { finished = true; }
+    void Finish() override {
+        if (failToFinish) throw std::runtime_error("cannot rename it");
+        finished = true;
+    }
 
     std::vector<TBitmap> frames;
     std::atomic<int> added = 0;
     bool finished = false;
     int failAt = -1;
+    bool failToFinish = false;
 };
 
 } // namespace dotforge::animation

@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace dotforge::clitest {
 namespace {
@@ -191,7 +192,13 @@ TEST_P(AnimateBadInput, FailsClearlyAndWritesNothing) {
     fs::copy_file(SamplePath("mosaic.png"), dir.File("d001.png"));
     fs::copy_file(SamplePath("pawn.stl"), dir.File("pawn.stl"));
     WriteFile(dir.File("broken.gif"), "GIF89a but not really");
+    // Signature and screen only: 16 x 16, and 20000 x 20000 with nothing else.
+    WriteFile(dir.File("header.gif"), std::string("GIF89a\x10\0\x10\0\0\0\0", 13));
+    WriteFile(dir.File("huge.gif"), std::string("GIF89a\x20\x4e\x20\x4e\0\0\0", 13));
     WriteFile(dir.File("out.webp"), "old");
+    // A frames folder where a frame's name is taken by a folder.
+    fs::create_directories(dir.File("taken/frame001.png"));
+    WriteFile(dir.File("taken/frame000.png"), "earlier");
     const std::set<fs::path> before = Listing(dir.Path());
     std::vector<std::string> args{"animate"};
     for (const std::string& arg : c.args)
@@ -202,6 +209,8 @@ TEST_P(AnimateBadInput, FailsClearlyAndWritesNothing) {
     EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
     EXPECT_EQ(Listing(dir.Path()), before);
     EXPECT_EQ(ReadFile(dir.File("out.webp")), "old");
+    EXPECT_EQ(Listing(dir.File("taken")), (std::set<fs::path>{"frame000.png", "frame001.png"}));
+    EXPECT_EQ(ReadFile(dir.File("taken/frame000.png")), "earlier");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,6 +228,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-d", "{dir}/broken.gif", "-o", "{dir}/out.webp"},
                  1,
                  "broken.gif"},
+        TBadCase{"gif_of_a_header_only",
+                 {"-d", "{dir}/header.gif", "-o", "{dir}/out.webp"},
+                 1,
+                 "cannot read depth map {dir}/header.gif: it ends early"},
+        TBadCase{"gif_screen_beyond_the_picture_limits",
+                 {"-d", "{dir}/huge.gif", "-o", "{dir}/out.webp"},
+                 1,
+                 "{dir}/huge.gif: it declares a picture of 20000 x 20000 pixels, more than"},
+        TBadCase{"frame_name_taken_by_a_folder",
+                 {"--model", "{dir}/pawn.stl", "--frames", "2", "--width", "80", "--height", "60",
+                  "-o", "{dir}/out.webp", "--frames-dir", "{dir}/taken"},
+                 1,
+                 "{dir}/taken/frame001.png: it is there already and is not a file"},
+        TBadCase{"frames_folder_is_the_animation_file",
+                 {"-d", "{dir}/d000.png", "-o", "{dir}/out.webp", "--frames-dir", "{dir}/out.webp"},
+                 2,
+                 "--frames-dir names the animation file itself"},
+        TBadCase{"animated_picture_among_others",
+                 {"-d", "{dir}/broken.gif", "-d", "{dir}/broken.gif", "-o", "{dir}/out.webp"},
+                 2,
+                 "broken.gif: an animated picture gives all the frames, and comes alone"},
         TBadCase{"unknown_extension",
                  {"-d", "{dir}/d000.png", "-o", "{dir}/out.png"},
                  2,
@@ -266,6 +296,122 @@ TEST(AnimateAnimatedInput, OfOneFrameIsAOneFrameAnimation) {
         dir.Path());
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(testing::DecodedWebpFrames(dir.File("again.webp")).size(), 1u);
+}
+
+// A canvas of 20000 x 20000 in a file of a few hundred bytes is refused before the decoder
+// takes its two canvases of 1.6 GB.
+TEST(AnimateAnimatedInput, WebpCanvasIsHeldToThePictureLimits) {
+    TTempFolder dir;
+    ASSERT_EQ(RunCli({"animate", "--model", Sample("pawn.stl"), "--frames", "2", "--width", "80",
+                      "--height", "60", "-o", dir.File("two.webp").string()},
+                     dir.Path())
+                  .status,
+              0);
+    std::string bytes = ReadFile(dir.File("two.webp"));
+    const std::size_t header = bytes.find("VP8X");
+    ASSERT_NE(header, std::string::npos);
+    for (const std::size_t side : {header + 12, header + 15}) // width - 1, height - 1: 19999
+        bytes.replace(side, 3, std::string("\x1f\x4e\0", 3));
+    WriteFile(dir.File("huge.webp"), bytes);
+    const TRunResult result = RunCli(
+        {"animate", "-d", dir.File("huge.webp").string(), "-o", dir.File("out.gif").string()},
+        dir.Path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("huge.webp: it declares a picture of 20000 x 20000 pixels"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(dir.File("out.gif")));
+}
+
+std::vector<std::string> PawnTurn(const fs::path& output, int frames, int width = 80,
+                                  int height = 60) {
+    return {"animate",
+            "--model",
+            Sample("pawn.stl"),
+            "--frames",
+            std::to_string(frames),
+            "--width",
+            std::to_string(width),
+            "--height",
+            std::to_string(height),
+            "-q",
+            "-o",
+            output.string()};
+}
+
+TEST(AnimateFramesFolder, ReusedHoldsThisRunsFramesOnly) {
+    TTempFolder dir;
+    for (const int frames : {4, 2}) {
+        std::vector<std::string> args = PawnTurn(dir.File("a.gif"), frames);
+        args.insert(args.end(), {"--frames-dir", dir.File("frames").string()});
+        const TRunResult result = RunCli(args, dir.Path());
+        ASSERT_EQ(result.status, 0) << result.err;
+    }
+    EXPECT_EQ(Listing(dir.File("frames")), (std::set<fs::path>{"frame000.png", "frame001.png"}));
+}
+
+// At the file-size limit every writer fails with its reason, naming its file, and the run leaves
+// nothing: no folder it made, no hidden frames folder, no temporary file.
+struct TFileLimitCase {
+    const char* output;
+    bool framesFolder;
+    const char* message;
+};
+
+void PrintTo(const TFileLimitCase& c, std::ostream* os) {
+    *os << c.output << (c.framesFolder ? " with frames" : "");
+}
+
+class AnimateAtTheFileSizeLimit : public ::testing::TestWithParam<TFileLimitCase> {};
+
+TEST_P(AnimateAtTheFileSizeLimit, FailsWithTheReasonAndLeavesNothing) {
+    const TFileLimitCase& c = GetParam();
+    TTempFolder scratch;
+    TTempFolder dir;
+    std::vector<std::string> args = PawnTurn(dir.File(c.output), 3, 400, 300);
+    if (c.framesFolder) args.insert(args.end(), {"--frames-dir", dir.File("new/frames").string()});
+    const TRunResult result = RunCliWithFileSizeLimit(args, scratch.Path(), 4000);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(InFolder(c.message, dir.Path())), std::string::npos) << result.err;
+    EXPECT_TRUE(Listing(dir.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, AnimateAtTheFileSizeLimit,
+    ::testing::Values(
+        TFileLimitCase{"a.webp", false, "cannot write output {dir}/a.webp: File too large"},
+        TFileLimitCase{"a.gif", false, "cannot write output {dir}/a.gif: File too large"},
+        TFileLimitCase{"a.mp4", false, "cannot write output {dir}/a.mp4: "},
+        TFileLimitCase{"a.webp", true,
+                       "cannot write output {dir}/new/frames/frame000.png: File too large"}),
+    [](const auto& info) {
+        std::string name = info.param.output;
+        name[1] = '_';
+        return name + (info.param.framesFolder ? "_frames" : "");
+    });
+
+// Leftovers of killed runs carry their process; those whose process has ended go when a later
+// run writes there. Another program's file, or one this run's kind cannot tell, stays.
+TEST(AnimateLeftovers, OfEndedRunsAreRemovedByTheNextRun) {
+    TTempFolder dir;
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string pid = std::to_string(ended);
+    const std::string alive = std::to_string(getpid());
+    fs::create_directories(dir.File("frames/.dotforge-frames-" + pid + "-17"));
+    WriteFile(dir.File("frames/.dotforge-frames-" + pid + "-17/frame000.png"), "stale");
+    WriteFile(dir.File(".dotforge-" + pid + "-5.tmp"), "stale");
+    WriteFile(dir.File(".dotforge-" + alive + "-6.tmp"), "another run's, still going");
+    WriteFile(dir.File(".dotforge-123.tmp"), "not ours to tell");
+    std::vector<std::string> args = PawnTurn(dir.File("a.gif"), 1);
+    args.insert(args.end(), {"--frames-dir", dir.File("frames").string()});
+    const TRunResult result = RunCli(args, dir.Path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Listing(dir.Path()),
+              (std::set<fs::path>{"a.gif", "frames", ".dotforge-" + alive + "-6.tmp",
+                                  ".dotforge-123.tmp"}));
+    EXPECT_EQ(Listing(dir.File("frames")), std::set<fs::path>{"frame000.png"});
 }
 
 bool HasTemporaryFile(const fs::path& folder) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,60 @@ TEST(Batch, KeepsExistingOutputsUnlessForced) {
     const TRunResult forced = RunBatch(dir, {"--force"});
     EXPECT_EQ(forced.status, 0) << forced.err;
     EXPECT_NE(ReadFile(dir.File("a.png")), "an earlier picture");
+}
+
+// A manifest names the folders it writes into; render does not make them. Folders made for jobs
+// that all failed go again.
+TEST(Batch, MakesTheFoldersOfItsOutputs) {
+    TTempFolder dir;
+    WriteManifest(
+        dir,
+        {PyramidJob(dir.File("out/p1.png"), 1), PyramidJob(dir.File("out/deeper/p2.png"), 2),
+         R"({"depth": "no-such.png", "output": ")" + dir.File("failed/p3.png").string() + R"("})"});
+    const TRunResult batch = RunBatch(dir);
+    EXPECT_EQ(batch.status, 1) << batch.err;
+    EXPECT_NE(batch.err.find("2 done, 0 skipped (output exists), 1 failed"), std::string::npos)
+        << batch.err;
+    EXPECT_TRUE(fs::is_regular_file(dir.File("out/p1.png")));
+    EXPECT_TRUE(fs::is_regular_file(dir.File("out/deeper/p2.png")));
+    EXPECT_FALSE(fs::exists(dir.File("failed")));
+
+    const TRunResult render = RunCli(
+        {"render", "-q", "-d", Sample("pyramid.png"), "-o", dir.File("missing/p.png").string()},
+        dir.Path());
+    EXPECT_EQ(render.status, 1);
+    EXPECT_FALSE(fs::exists(dir.File("missing")));
+}
+
+// The system cuts a name at its NUL: "victim.txt\0.png" would pass as a PNG name and replace
+// victim.txt.
+TEST(Batch, RefusesNamesHoldingANul) {
+    TTempFolder dir;
+    fs::create_directory(dir.File("nul"));
+    WriteFile(dir.File("nul/victim.txt"), "keep me");
+    const std::string pyramid = Sample("pyramid.png");
+    WriteManifest(dir, {R"({"depth": ")" + pyramid + R"(", "output": ")" + dir.Path().string() +
+                            R"(/nul/victim.txt\u0000.png"})",
+                        R"({"depth": ")" + pyramid + R"(", "output": "nul\u0000x.png"})",
+                        R"({"depth": ")" + pyramid + R"(\u0000x.png", "output": "a.png"})",
+                        R"({"depth": ")" + pyramid +
+                            R"(", "texture": "t\u0000.png", )"
+                            R"("kind": "textured", "output": "b.png"})",
+                        R"({"model": "m\u0000.stl", "output": "c.png"})"});
+    const auto before = Listing(dir.Path());
+
+    const TRunResult batch = RunBatch(dir, {"--force"});
+    EXPECT_EQ(batch.status, 1) << batch.err;
+    EXPECT_NE(batch.err.find("0 done, 0 skipped (output exists), 5 failed"), std::string::npos)
+        << batch.err;
+    for (int line = 1; line <= 5; ++line) {
+        const std::size_t at = batch.err.find("  line " + std::to_string(line) + ": ");
+        const std::string failure = batch.err.substr(at, batch.err.find('\n', at) - at);
+        EXPECT_NE(failure.find("holds a NUL character"), std::string::npos) << batch.err;
+    }
+    EXPECT_EQ(ReadFile(dir.File("nul/victim.txt")), "keep me");
+    EXPECT_EQ(Listing(dir.Path()), before);
+    EXPECT_EQ(Listing(dir.File("nul")), std::set<fs::path>{"victim.txt"});
 }
 
 TEST(Batch, ShardsTogetherRunEveryLineOnce) {

@@ -1,5 +1,6 @@
 #include "CliRunner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -51,6 +53,25 @@ TRunResult RunCli(const std::vector<std::string>& args, const std::filesystem::p
     result.err = ReadFile(errPath);
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
+    return result;
+}
+
+// The limit is inherited by the program started; this process writes nothing meanwhile.
+TRunResult RunCliWithFileSizeLimit(const std::vector<std::string>& args,
+                                   const std::filesystem::path& scratch, std::uint64_t bytes) {
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limited = before;
+    limited.rlim_cur = std::min<rlim_t>(bytes, before.rlim_max);
+    setrlimit(RLIMIT_FSIZE, &limited);
+    TRunResult result;
+    try {
+        result = RunCli(args, scratch);
+    } catch (...) {
+        setrlimit(RLIMIT_FSIZE, &before);
+        throw;
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -18,6 +19,10 @@ struct TRunResult {
 // Runs the built dotforge-cli with these arguments, its output captured through files in
 // `scratch`, and waits for it. stderr is a file, never a terminal, as in a script.
 TRunResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& scratch);
+
+// As RunCli, with the files it writes limited to this many bytes, as `ulimit -f` limits them.
+TRunResult RunCliWithFileSizeLimit(const std::vector<std::string>& args,
+                                   const std::filesystem::path& scratch, std::uint64_t bytes);
 
 // As RunCli, without waiting: the caller waits for the process (and may signal it first). Its
 // output goes to files in `scratch`, which RunCli names .stdout and .stderr.

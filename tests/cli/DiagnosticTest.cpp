@@ -309,8 +309,23 @@ TEST_P(SignalDuringSave, RemovesTheTemporaryFile) {
     EXPECT_EQ(Listing(dir.Path()), before) << "the temporary file was left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringSave,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGXFSZ));
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringSave, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+// The program ignores SIGXFSZ: at the file-size limit the write fails with its reason and the
+// save is abandoned as any failed save is.
+TEST(Output, FileSizeLimitFailsWithItsReasonAndLeavesNothing) {
+    TTempFolder dir;
+    WriteFile(dir.File("big.bmp"), "an earlier picture");
+    const auto before = Listing(dir.Path());
+    const TRunResult result =
+        RunCliWithFileSizeLimit({"render", "-q", "-d", SamplePath("pyramid.png").string(), "-o",
+                                 dir.File("big.bmp").string()},
+                                dir.Path(), 50000);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("File too large"), std::string::npos) << result.err;
+    EXPECT_EQ(Listing(dir.Path()), before);
+    EXPECT_EQ(ReadFile(dir.File("big.bmp")), "an earlier picture");
+}
 
 TEST(Output, DanglingLinkCreatesTheFileItPointsTo) {
     TTempFolder dir;
@@ -322,6 +337,22 @@ TEST(Output, DanglingLinkCreatesTheFileItPointsTo) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(fs::is_symlink(dir.File("link.png")));
     EXPECT_TRUE(fs::is_regular_file(dir.File("real/picture.png")));
+}
+
+TEST(Output, LoopOfLinksIsRefusedNotReplaced) {
+    TTempFolder dir;
+    fs::create_symlink("loop2.png", dir.File("loop1.png"));
+    fs::create_symlink("loop1.png", dir.File("loop2.png"));
+    const auto before = Listing(dir.Path());
+    const TRunResult result = RunCli(
+        {"render", "-d", SamplePath("pyramid.png").string(), "-o", dir.File("loop1.png").string()},
+        dir.Path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("loop1.png (Too many levels of symbolic links)"), std::string::npos)
+        << result.err;
+    EXPECT_TRUE(fs::is_symlink(dir.File("loop1.png")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("loop2.png")));
+    EXPECT_EQ(Listing(dir.Path()), before);
 }
 
 } // namespace

@@ -87,6 +87,25 @@ INSTANTIATE_TEST_SUITE_P(
                       e.SetBlur(TBlurType::blurLight);
                       e.SetRandomDotColor(TRandomDotColorType::dctRGB);
                   }},
+        // Without blur, and only then, the fast dots' rows are shared among the threads: the
+        // one path where --threads 3 and --threads 1 take different ways.
+        TKindCase{"FastRandomDotUnblurred",
+                  {"--kind", "fast-random-dot", "--blur", "none"},
+                  "torus.png",
+                  "",
+                  [](TStereogram& e) {
+                      e.SetStereoType(TStereoGramType::sgtFastRandomDot);
+                      e.SetBlur(TBlurType::blurNone);
+                  }},
+        TKindCase{"FastRandomDotUnblurredRgb",
+                  {"--kind", "fast-random-dot", "--blur", "none", "--dot-color", "rgb"},
+                  "sphere.png",
+                  "",
+                  [](TStereogram& e) {
+                      e.SetStereoType(TStereoGramType::sgtFastRandomDot);
+                      e.SetBlur(TBlurType::blurNone);
+                      e.SetRandomDotColor(TRandomDotColorType::dctRGB);
+                  }},
         TKindCase{"RandomDotTextured",
                   {"--kind", "random-dot-textured", "--dot-intensity", "30", "--oversampling", "4"},
                   "sphere.png",

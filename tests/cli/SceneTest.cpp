@@ -12,6 +12,14 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DOTFORGE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOTFORGE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace dotforge::clitest {
 namespace {
 
@@ -135,11 +143,21 @@ class SceneErrors : public ::testing::TestWithParam<TSceneErrorCase> {};
 
 TEST_P(SceneErrors, ReportAndLeaveEveryFileAsItWas) {
     const TSceneErrorCase& c = GetParam();
+#ifdef DOTFORGE_ADDRESS_SANITIZER
+    if (std::string(c.name) == "ModelAskingForGigabytes")
+        GTEST_SKIP() << "the model reader has no memory limit under the address sanitizer";
+#endif
     testing::TTempFolder dir;
     WriteFile(dir.File("out.png"), "an earlier picture");
     WriteFile(dir.File("junk.obj"), "nothing a model reader knows\n");
     WriteFile(dir.File("point.obj"), "v 1 1 1\nv 1 1 1\nv 1 1 1\nf 1 2 3\n");
     WriteFile(dir.File("lines.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\n");
+    // 300 bytes that claim 200 million vertices: the reader's memory follows the file's size.
+    WriteFile(dir.File("huge.ply"), "ply\nformat binary_little_endian 1.0\n"
+                                    "element vertex 200000000\nproperty float x\n"
+                                    "property float y\nproperty float z\nelement face 1\n"
+                                    "property list uchar int vertex_indices\nend_header\n" +
+                                        std::string(64, '\0'));
     const std::set<fs::path> before = Listing(dir.Path());
     std::vector<std::string> args;
     const auto expand = [&dir](std::string arg) {
@@ -179,6 +197,24 @@ INSTANTIATE_TEST_SUITE_P(
                         {"depth", "--model", "{dir}/lines.obj", "-o", "{out}"},
                         1,
                         "cannot read model"},
+        TSceneErrorCase{"ModelAskingForGigabytes",
+                        {"render", "--model", "{dir}/huge.ply", "-o", "{out}"},
+                        1,
+                        "cannot read model {dir}/huge.ply: out of memory"},
+        TSceneErrorCase{"ModelIsAFolder",
+                        {"render", "--model", "{dir}", "-o", "{out}"},
+                        1,
+                        "cannot read model {dir}: it is a folder, not a file"},
+        // Drawn smaller than a pixel, a model or a text would give the far plane alone.
+        TSceneErrorCase{"ModelBelowAPixel",
+                        {"render", "--model", SamplePath("pawn.stl").string(), "--fill", "1e-300",
+                         "-o", "{out}"},
+                        1,
+                        "the model covers no pixel of the picture"},
+        TSceneErrorCase{"TextBelowAPixel",
+                        {"depth", "--text", std::string(20000, 'W'), "-o", "{out}"},
+                        1,
+                        "no ink to draw at this size"},
         TSceneErrorCase{"TextEmpty", {"depth", "--text", "", "-o", "{out}"}, 1, "empty"},
         TSceneErrorCase{"TextWithoutInk", {"render", "--text", "   ", "-o", "{out}"}, 1, "no ink"},
         TSceneErrorCase{"TwoSources",

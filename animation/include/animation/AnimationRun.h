@@ -34,7 +34,8 @@ using TFrameProgress = std::function<void(int done, int total)>;
 // Renders every frame and hands them to the writers in order, as soon as each is done and all
 // before it were written. At most a few frames per thread are held at any time, however many
 // there are. Returns false, the writers not finished, when stop was requested; errors of any
-// frame are raised (the writers not finished) after the other threads stopped.
+// frame are raised (the writers not finished) after the other threads stopped. The writers finish
+// in order; when one fails, those before it revert.
 bool RenderAnimation(IDepthFrames& depth, const TAnimationRun& run,
                      const std::vector<IFrameWriter*>& writers, const TFrameProgress& progress,
                      std::stop_token stop = {});

@@ -16,6 +16,9 @@ class IFrameWriter {
     virtual ~IFrameWriter() = default;
     virtual void Add(const TBitmap& frame) = 0;
     virtual void Finish() = 0;
+    // Puts back what Finish replaced, when a writer finished after this one failed. A writer
+    // that cannot (a file renamed over the old one) goes last.
+    virtual void Revert() {}
 };
 
 enum class TAnimationFormat { Webp, Gif, Mp4 };
@@ -38,7 +41,8 @@ std::unique_ptr<IFrameWriter> AnimationFile(const std::filesystem::path& path,
                                             TAnimationFormat format,
                                             const TAnimationSettings& settings);
 
-// Each frame also as folder/frame000.png, frame001.png, ...; the folder is made if missing.
+// Each frame also as folder/frame000.png, frame001.png, ..., in place of an earlier run's
+// frames; the folder is made if missing. It can revert, and so goes before the animation file.
 std::unique_ptr<IFrameWriter> FramesFolder(const std::filesystem::path& folder);
 
 } // namespace dotforge::animation
