@@ -181,24 +181,9 @@ TSoftExtended::TSoftExtended(long double value) {
     std::memcpy(&signExponent_, reinterpret_cast<const char*>(&value) + sizeof significand_,
                 sizeof signExponent_);
 #elif __LDBL_MANT_DIG__ == 113
-    // binary128 has the x87's exponent bias; its 113-bit significand is rounded to 64.
     U128 bits;
     std::memcpy(&bits, &value, sizeof bits);
-    const bool negative = (bits >> 127) != 0;
-    const int biased = static_cast<int>(bits >> 112) & 0x7fff;
-    const U128 fraction = bits & ((U128{1} << 112) - 1);
-    if (biased == kMaxBiased) {
-        const auto payload = static_cast<std::uint64_t>(fraction >> 49);
-        *this = FromBits(kIntegerBit | payload | (fraction != 0 ? kQuietBit : 0),
-                         EncodeSignExponent(negative, kMaxBiased));
-    } else if (biased == 0 && fraction == 0) {
-        *this = Zero(negative);
-    } else {
-        const U128 significand = biased == 0 ? fraction : fraction | (U128{1} << 112);
-        const int shift = LeadingZeros(significand);
-        const int exponent = (biased == 0 ? 1 : biased) - kBias + (15 - shift);
-        *this = Pack(negative, exponent, significand << shift);
-    }
+    *this = FromBinary128(bits);
 #elif __LDBL_MANT_DIG__ == 53
     *this = TSoftExtended(static_cast<double>(value));
 #else
@@ -211,6 +196,22 @@ TSoftExtended TSoftExtended::FromBits(std::uint64_t significand, std::uint16_t s
     x.significand_ = significand;
     x.signExponent_ = signExponent;
     return x;
+}
+
+TSoftExtended TSoftExtended::FromBinary128(U128 bits) {
+    // The x87's exponent bias; the 113-bit significand is rounded to 64.
+    const bool negative = (bits >> 127) != 0;
+    const int biased = static_cast<int>(bits >> 112) & 0x7fff;
+    const U128 fraction = bits & ((U128{1} << 112) - 1);
+    if (biased == kMaxBiased) {
+        const auto payload = static_cast<std::uint64_t>(fraction >> 49);
+        return FromBits(kIntegerBit | payload | (fraction != 0 ? kQuietBit : 0),
+                        EncodeSignExponent(negative, kMaxBiased));
+    }
+    if (biased == 0 && fraction == 0) return Zero(negative);
+    const U128 significand = biased == 0 ? fraction : fraction | (U128{1} << 112);
+    const int shift = LeadingZeros(significand);
+    return Pack(negative, (biased == 0 ? 1 : biased) - kBias + (15 - shift), significand << shift);
 }
 
 TSoftExtended::operator double() const {

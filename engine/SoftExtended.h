@@ -26,6 +26,8 @@ class TSoftExtended {
     // The bits as the x87 stores them in memory: 64-bit significand with its integer bit, then
     // sign and 15-bit exponent.
     static TSoftExtended FromBits(std::uint64_t significand, std::uint16_t signExponent);
+    // From IEEE binary128 bits (long double on 64-bit ARM and WebAssembly), rounded to nearest.
+    static TSoftExtended FromBinary128(unsigned __int128 bits);
     std::uint64_t Significand() const { return significand_; }
     std::uint16_t SignExponent() const { return signExponent_; }
 

@@ -121,6 +121,15 @@ std::string FromInteger(TOperand a) {
     return wrong;
 }
 
+std::string FromBinary128(TOperand a, TOperand b) {
+    const unsigned __int128 bits =
+        static_cast<unsigned __int128>(b.significand) << 64 | a.significand;
+    __float128 quad;
+    std::memcpy(&quad, &bits, sizeof quad);
+    return SameValue("extended(binary128 " + Hex(b.significand) + Hex(a.significand) + ")",
+                     static_cast<long double>(quad), TSoftExtended::FromBinary128(bits));
+}
+
 std::string Whole(TOperand a) {
     const long double x = Hardware(a);
     const auto p = TSoftExtended::FromBits(a.significand, a.signExponent);
@@ -156,6 +165,8 @@ const char* Name(TOperation operation) {
         return "FromDouble";
     case TOperation::FromInteger:
         return "FromInteger";
+    case TOperation::FromBinary128:
+        return "FromBinary128";
     case TOperation::Whole:
         return "Whole";
     }
@@ -188,6 +199,8 @@ std::string Disagreement(TOperation operation, TOperand a, TOperand b) {
         return FromDouble(a);
     case TOperation::FromInteger:
         return FromInteger(a);
+    case TOperation::FromBinary128:
+        return FromBinary128(a, b);
     case TOperation::Whole:
         wrong = Whole(a);
         break;

@@ -13,16 +13,18 @@ enum class TOperation {
     Subtract,
     Multiply,
     Divide,
-    Compare,     // all six comparisons
-    ToDouble,    // the first operand stored as a double
-    FromDouble,  // the first operand's significand read as a double's bits
-    FromInteger, // the first operand's significand read as an int64 and its low half as an int32
-    Whole,       // trunc, round half to even and the conversion to int64 of the first operand
+    Compare,       // all six comparisons
+    ToDouble,      // the first operand stored as a double
+    FromDouble,    // the first operand's significand read as a double's bits
+    FromInteger,   // the first operand's significand read as an int64 and its low half as an int32
+    FromBinary128, // the two significands read as binary128 bits, the first the low half
+    Whole,         // trunc, round half to even and the conversion to int64 of the first operand
 };
-inline constexpr TOperation kOperations[] = {
-    TOperation::Add,        TOperation::Subtract,    TOperation::Multiply,
-    TOperation::Divide,     TOperation::Compare,     TOperation::ToDouble,
-    TOperation::FromDouble, TOperation::FromInteger, TOperation::Whole};
+inline constexpr TOperation kOperations[] = {TOperation::Add,           TOperation::Subtract,
+                                             TOperation::Multiply,      TOperation::Divide,
+                                             TOperation::Compare,       TOperation::ToDouble,
+                                             TOperation::FromDouble,    TOperation::FromInteger,
+                                             TOperation::FromBinary128, TOperation::Whole};
 
 const char* Name(TOperation operation);
 

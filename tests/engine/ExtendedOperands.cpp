@@ -149,7 +149,39 @@ TOperand TOperandSource::IntegerBits() {
     return {value, 0};
 }
 
+// Low and high halves of binary128 bits: the same exponents as the x87's, and the 49 fraction
+// bits that rounding drops at a tie, one either side, or all ones to carry.
+std::pair<TOperand, TOperand> TOperandSource::Binary128() {
+    const std::uint64_t dropped = (std::uint64_t{1} << 49) - 1;
+    std::uint64_t low = Bits();
+    std::uint64_t high = (Below(2) == 0 ? std::uint64_t{1} << 63 : 0) |
+                         static_cast<std::uint64_t>(Exponent()) << 48 | (Bits() & 0xffffffffffffu);
+    switch (Below(5)) {
+    case 0:
+        low = (low & ~dropped) + (std::uint64_t{1} << 48) + Between(-1, 1);
+        break;
+    case 1:
+        low |= dropped;
+        high |= Below(2) == 0 ? 0xffffffffffffu : 0;
+        break;
+    case 2:
+        high = Bits();
+        break;
+    case 3: // infinities and NaNs
+        high |= std::uint64_t{0x7fff} << 48;
+        if (Below(4) == 0) { // infinity
+            low = 0;
+            high &= 0xffff000000000000u;
+        }
+        break;
+    default:
+        break;
+    }
+    return {{low, 0}, {high, 0}};
+}
+
 std::pair<TOperand, TOperand> TOperandSource::Next(TOperation operation) {
+    if (operation == TOperation::FromBinary128) return Binary128();
     TOperand a{};
     switch (operation) {
     case TOperation::Whole:

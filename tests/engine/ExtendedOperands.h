@@ -32,6 +32,7 @@ class TOperandSource {
     TOperand WholeCandidate();
     TOperand DoubleEdge();
     TOperand IntegerBits();
+    std::pair<TOperand, TOperand> Binary128();
 
     std::uint64_t state_;
 };
