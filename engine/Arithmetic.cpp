@@ -8,19 +8,47 @@
 
 namespace dotforge::arith {
 
+#ifndef DOTFORGE_EXTENDED_IS_SOFT
+// The hardware type's versions of what the software type provides beside its operators.
+namespace {
+
+bool IsNaN(Extended x) {
+    return std::isnan(x);
+}
+bool IsFinite(Extended x) {
+    return std::isfinite(x);
+}
+Extended Abs(Extended x) {
+    return std::fabs(x);
+}
+Extended WholeTowardZero(Extended x) {
+    return std::trunc(x);
+}
+// nearbyint follows the current rounding mode, which the engine never leaves at anything but
+// round-to-nearest-even.
+Extended WholeToEven(Extended x) {
+    return std::nearbyint(x);
+}
+std::int64_t WholeToInt64(Extended x) {
+    return static_cast<std::int64_t>(x);
+}
+
+} // namespace
+#endif
+
 Extended Divide(Extended numerator, Extended denominator) {
     if (denominator == 0) {
-        if (numerator == 0 || std::isnan(numerator)) throw EInvalidOp();
+        if (numerator == 0 || IsNaN(numerator)) throw EInvalidOp();
         throw EZeroDivide();
     }
     const Extended quotient = numerator / denominator;
-    if (std::isnan(quotient)) throw EInvalidOp();
+    if (IsNaN(quotient)) throw EInvalidOp();
     return quotient;
 }
 
 double StoreDouble(Extended value) {
-    if (std::isnan(value)) throw EInvalidOp();
-    if (std::isfinite(value) && std::fabs(value) > DBL_MAX) {
+    if (IsNaN(value)) throw EInvalidOp();
+    if (IsFinite(value) && Abs(value) > DBL_MAX) {
         // Values that round down to DBL_MAX still fit.
         if (static_cast<double>(value) == std::numeric_limits<double>::infinity() ||
             static_cast<double>(value) == -std::numeric_limits<double>::infinity())
@@ -34,25 +62,24 @@ namespace {
 template <typename Int>
 Int ToInteger(Extended whole) {
     // 2^31 and 2^63 are exact in extended precision, so these bounds are exact.
-    constexpr Extended limit = static_cast<Extended>(std::numeric_limits<Int>::max()) + 1;
-    if (std::isnan(whole) || whole >= limit || whole < -limit) throw EInvalidOp();
-    return static_cast<Int>(whole);
+    const Extended limit =
+        static_cast<Extended>(static_cast<std::int64_t>(std::numeric_limits<Int>::max())) + 1;
+    if (IsNaN(whole) || whole >= limit || whole < -limit) throw EInvalidOp();
+    return static_cast<Int>(WholeToInt64(whole));
 }
 
 } // namespace
 
 std::int32_t Trunc(Extended value) {
-    return ToInteger<std::int32_t>(std::trunc(value));
+    return ToInteger<std::int32_t>(WholeTowardZero(value));
 }
 
 std::int64_t Trunc64(Extended value) {
-    return ToInteger<std::int64_t>(std::trunc(value));
+    return ToInteger<std::int64_t>(WholeTowardZero(value));
 }
 
 std::int32_t Round(Extended value) {
-    // nearbyint follows the current rounding mode, which the engine never leaves at anything
-    // but round-to-nearest-even.
-    return ToInteger<std::int32_t>(std::nearbyint(value));
+    return ToInteger<std::int32_t>(WholeToEven(value));
 }
 
 std::int32_t Div(std::int32_t a, std::int32_t b) {

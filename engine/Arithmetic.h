@@ -6,12 +6,20 @@
 
 #include <cstdint>
 
+#if defined(DOTFORGE_SOFT_EXTENDED) || __LDBL_MANT_DIG__ != 64
+#define DOTFORGE_EXTENDED_IS_SOFT 1
+#include "SoftExtended.h"
+#endif
+
 namespace dotforge::arith {
 
+// The x87 where long double is its 80-bit format; elsewhere (or when the build asks for it, to
+// test it on x86-64) the same results in software.
+#ifdef DOTFORGE_EXTENDED_IS_SOFT
+using Extended = TSoftExtended;
+#else
 using Extended = long double;
-
-static_assert(sizeof(Extended) >= 10 && __LDBL_MANT_DIG__ == 64,
-              "the engine needs the 80-bit extended type of x87");
+#endif
 
 // Floating division that raises instead of yielding an infinity or NaN.
 Extended Divide(Extended numerator, Extended denominator);
