@@ -17,6 +17,13 @@ void CenterOnScreen(QWidget& window) {
     window.move(frame.topLeft());
 }
 
+QPoint WithinArea(const QRect& frame, const QRect& available) {
+    return QPoint(std::clamp(frame.x(), available.left(),
+                             std::max(available.left(), available.right() + 1 - frame.width())),
+                  std::clamp(frame.y(), available.top(),
+                             std::max(available.top(), available.bottom() + 1 - frame.height())));
+}
+
 QPoint BesidePosition(const QRect& frame, const QRect& other, const QRect& available) {
     const QSize size = frame.size();
     const std::array<QPoint, 4> candidates{QPoint(other.right() + 1, other.top()),
@@ -27,10 +34,7 @@ QPoint BesidePosition(const QRect& frame, const QRect& other, const QRect& avail
     long long leastCovered = -1;
     for (QPoint place : candidates) {
         // Kept on the screen, even where that means covering some of the other window.
-        place.setX(std::clamp(place.x(), available.left(),
-                              std::max(available.left(), available.right() + 1 - size.width())));
-        place.setY(std::clamp(place.y(), available.top(),
-                              std::max(available.top(), available.bottom() + 1 - size.height())));
+        place = WithinArea(QRect(place, size), available);
         const QRect covered = QRect(place, size).intersected(other);
         const long long area = covered.isEmpty() ? 0 : 1LL * covered.width() * covered.height();
         if (leastCovered < 0 || area < leastCovered) {

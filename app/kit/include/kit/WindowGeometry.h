@@ -12,6 +12,11 @@ namespace dotforge {
 // Places the window in the middle of the screen it is on (the primary screen before it shows).
 void CenterOnScreen(QWidget& window);
 
+// Where a window of this frame goes to lie within the available area, moved as little as can be;
+// a frame larger than the area keeps its top-left corner on it, so that its caption bar stays in
+// reach.
+QPoint WithinArea(const QRect& frame, const QRect& available);
+
 // Where a window of this frame goes, within the screen's available area, so that it covers as
 // little as possible of the other window: to its right, left, below or above, in that order of
 // preference where several leave it wholly clear.
