@@ -39,11 +39,13 @@ void ReadModelInto(const std::filesystem::path& path, int fd) {
     try {
         writer.Model(LoadModelFile(path));
     } catch (const ESceneError& error) {
-        writer.Failure(error.what());
+        writer.Failure(error.what(), error.Fault());
     } catch (const std::bad_alloc&) {
-        writer.Failure("cannot read model " + path.string() + ": out of memory");
+        writer.Failure("cannot read model " + path.string() + ": out of memory",
+                       TModelFault::TooLarge);
     } catch (const std::exception& error) {
-        writer.Failure("cannot read model " + path.string() + ": " + error.what());
+        writer.Failure("cannot read model " + path.string() + ": " + error.what(),
+                       TModelFault::Other);
     }
     _exit(0);
 }

@@ -80,6 +80,8 @@ class BeyondClassicTest : public QObject {
     void drops_data();
     void drops();
     void modelFromTheDepthDialogThenTurned();
+    void modelErrorsInSpanish_data();
+    void modelErrorsInSpanish();
     void textBecomesTheDepthPicture();
     void contextMenu();
     void crossEyedAndLargeSize();
@@ -143,7 +145,7 @@ void BeyondClassicTest::drops_data() {
     QTest::addRow("broken picture") << "Image2" << QStringList{"{dir}/broken.png"} << true << ""
                                     << "";
     QTest::addRow("broken model") << "panel" << QStringList{"{dir}/broken.obj"} << true << ""
-                                  << "cannot read model";
+                                  << "No se pudo leer el modelo «broken.obj».";
     QTest::addRow("vanished file") << "Image3" << QStringList{"{dir}/gone.png"} << true << ""
                                    << "Cannot open file";
     QTest::addRow("directory") << "Image2" << QStringList{"{dir}"} << false << ""
@@ -240,6 +242,52 @@ void BeyondClassicTest::modelFromTheDepthDialogThenTurned() {
     // A picture in its place leaves no model to turn.
     form_->DropFile(*form_->Image2, Sample("torus.png"));
     QVERIFY(!form_->TurnModel1->isEnabled());
+}
+
+void BeyondClassicTest::modelErrorsInSpanish_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("reason");
+    QFile glb(Sample("trefoil.glb"));
+    QVERIFY(glb.open(QIODevice::ReadOnly));
+    const QByteArray model = glb.readAll();
+    QFile png(Sample("torus.png"));
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    QTest::addRow("cut short") << "trefoil.glb" << model.left(model.size() / 2)
+                               << "El archivo está incompleto: se corta antes de terminar, como si "
+                                  "la descarga o la copia no hubiera acabado.";
+    QTest::addRow("another kind")
+        << "torus.glb" << png.read(200)
+        << "El contenido del archivo no es de ningún tipo de modelo conocido, aunque su nombre "
+           "termine en .glb.";
+    QTest::addRow("damaged") << "noise.stl" << QByteArray(200, '\xAB')
+                             << "El archivo parece dañado: su contenido no forma un modelo STL "
+                                "válido.";
+    QTest::addRow("empty") << "empty.obj" << QByteArray() << "El archivo está vacío.";
+}
+
+// The window showed the model library's English ("No suitable reader found for the file format")
+// for a cut-short file and a file of another kind alike.
+void BeyondClassicTest::modelErrorsInSpanish() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    WriteFile(path, contents);
+    const TBitmap* before = form_->Image2->Picture().Bitmap();
+    form_->DropFile(*form_->Image2, path);
+    QVERIFY(WaitForDepth());
+    QCOMPARE(shown_.Errors->Messages.size(), 1);
+    const QStringList lines = shown_.Errors->Messages.front().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("No se pudo leer el modelo «%1».").arg(name));
+    QCOMPARE(lines[1], reason);
+    QCOMPARE(lines[2], QString());
+    // The reader's own words follow, for whoever wants the detail.
+    QVERIFY2(lines[3].startsWith(QStringLiteral("Detalle: cannot read model ") + path),
+             qPrintable(lines[3]));
+    QCOMPARE(form_->Image2->Picture().Bitmap(), before);
 }
 
 void BeyondClassicTest::textBecomesTheDepthPicture() {
