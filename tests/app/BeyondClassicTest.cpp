@@ -35,6 +35,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace dotforge;
@@ -84,6 +85,8 @@ class BeyondClassicTest : public QObject {
     void modelErrorsInSpanish();
     void textBecomesTheDepthPicture();
     void contextMenu();
+    void skinHintNamesTheMenu_data();
+    void skinHintNamesTheMenu();
     void crossEyedAndLargeSize();
     void resultWindowKeys();
     void realSizeView();
@@ -352,6 +355,36 @@ void BeyondClassicTest::contextMenu() {
     for (QAction* item : {form_->Text3D1, form_->CrossEyed1, form_->LargeSize1, form_->Guides1})
         QVERIFY2(item->isEnabled(), qPrintable(item->text()));
     QVERIFY(!form_->TurnModel1->isEnabled());
+}
+
+void BeyondClassicTest::skinHintNamesTheMenu_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("hint");
+    const QString menu = QStringLiteral("Haz clic con el botón derecho para ver más opciones");
+    QTest::addRow("the skin") << "CoolForm1" << menu;
+    QTest::addRow("a label on it") << "Label2" << menu;
+    QTest::addRow("a group") << "RadioGroup2" << menu;
+    // The controls with a hint of their own keep it; an edit field's right button opens the
+    // field's own menu.
+    QTest::addRow("the depth box") << "Image2"
+                                   << "Haz click para cargar imagen 3d";
+    QTest::addRow("Generar") << "Button1"
+                             << "Generar Estereograma";
+    QTest::addRow("an edit field") << "Edit2" << QString();
+}
+
+// Nothing else told a user that the skin has a context menu.
+void BeyondClassicTest::skinHintNamesTheMenu() {
+    QFETCH(QString, control);
+    QFETCH(QString, hint);
+    auto* widget = form_->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    QToolTip::hideText();
+    const QPoint at(widget->width() / 2, widget->height() / 2);
+    QHelpEvent request(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &request);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hint);
+    QToolTip::hideText();
 }
 
 void BeyondClassicTest::crossEyedAndLargeSize() {

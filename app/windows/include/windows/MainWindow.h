@@ -184,6 +184,7 @@ class TForm1 : public QWidget {
     void AnimationFinished();
 
   protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
