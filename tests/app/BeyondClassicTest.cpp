@@ -92,8 +92,8 @@ class BeyondClassicTest : public QObject {
     void realSizeView();
     void dialogsRememberTheirFolder();
     void highDensityScreens();
-    void previewWindowBesideTheMainWindow_data();
-    void previewWindowBesideTheMainWindow();
+    void previewWindowClearOfTheControls_data();
+    void previewWindowClearOfTheControls();
 
   private:
     // Waits for the depth picture of a model or text; false when none came.
@@ -532,25 +532,43 @@ void BeyondClassicTest::highDensityScreens() {
     QCOMPARE(shown.size(), form_->size() * qApp->devicePixelRatio());
 }
 
-void BeyondClassicTest::previewWindowBesideTheMainWindow_data() {
+void BeyondClassicTest::previewWindowClearOfTheControls_data() {
     QTest::addColumn<QRect>("main");
+    QTest::addColumn<QList<QRect>>("controls"); // in the main window's own coordinates
+    QTest::addColumn<QSize>("preview");
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<QPoint>("expected");
     const QRect screen(0, 0, 1920, 1080);
-    QTest::addRow("room on the right") << QRect(100, 100, 655, 469) << screen << QPoint(755, 100);
-    QTest::addRow("room on the left") << QRect(1200, 100, 655, 469) << screen << QPoint(550, 100);
-    QTest::addRow("room below only")
-        << QRect(400, 0, 655, 469) << QRect(0, 0, 1400, 1000) << QPoint(400, 469);
-    // Nowhere clear: on the screen, over as little of the main window as can be.
-    QTest::addRow("no room") << QRect(632, 305, 655, 469) << screen << QPoint(1270, 305);
+    const QList<QRect> everywhere{QRect(0, 0, 655, 469)};
+    const QSize large(650, 510);
+    QTest::addRow("room on the right")
+        << QRect(100, 100, 655, 469) << everywhere << large << screen << QPoint(755, 100);
+    QTest::addRow("room on the left")
+        << QRect(1200, 100, 655, 469) << everywhere << large << screen << QPoint(550, 100);
+    QTest::addRow("room below only") << QRect(400, 0, 655, 469) << everywhere << large
+                                     << QRect(0, 0, 1400, 1000) << QPoint(400, 469);
+    // No room beside the window on a 1600 x 1000 screen: over its empty lower left part, covering
+    // as little of it as can be.
+    QTest::addRow("over the empty part")
+        << QRect(472, 265, 655, 469)
+        << QList<QRect>{QRect(0, 0, 655, 250), QRect(450, 250, 205, 219)} << QSize(500, 400)
+        << QRect(0, 0, 1600, 1000) << QPoint(0, 600);
+    // Nowhere clear: on the screen, over as little of the controls as can be.
+    QTest::addRow("no room") << QRect(632, 305, 655, 469) << everywhere << large << screen
+                             << QPoint(1270, 570);
 }
 
-// The preview's result window does not cover the settings it follows where the screen has room.
-void BeyondClassicTest::previewWindowBesideTheMainWindow() {
+// The preview's result window covered the texture box and the distance fields it follows.
+void BeyondClassicTest::previewWindowClearOfTheControls() {
     QFETCH(QRect, main);
+    QFETCH(QList<QRect>, controls);
+    QFETCH(QSize, preview);
     QFETCH(QRect, screen);
     QFETCH(QPoint, expected);
-    QCOMPARE(BesidePosition(QRect(0, 0, 650, 510), main, screen), expected);
+    std::vector<QRect> frames;
+    for (const QRect& control : controls)
+        frames.push_back(control.translated(main.topLeft()));
+    QCOMPARE(ClearOfControls(QRect(QPoint(0, 0), preview), main, frames, screen), expected);
 }
 
 QTEST_MAIN(BeyondClassicTest)
