@@ -145,9 +145,11 @@ TModel LoadModelFileIsolated(const std::filesystem::path& path, std::chrono::mil
     TWireReader reader(channel.Read(), std::chrono::steady_clock::now() + timeLimit,
                        std::move(stop));
     TWireResult result = reader.Read();
-    if (result.kind == TWireResult::Kind::Broken) throw ESceneError(ChildEnd(child, path, result));
+    if (result.kind == TWireResult::Kind::Broken)
+        throw ESceneError(ChildEnd(child, path, result),
+                          result.stopped ? TModelFault::Other : TModelFault::ReaderFailed);
     ChildEnd(child, path, result);
-    if (result.kind == TWireResult::Kind::Failure) throw ESceneError(result.message);
+    if (result.kind == TWireResult::Kind::Failure) throw ESceneError(result.message, result.fault);
     return std::move(result.model);
 }
 

@@ -38,10 +38,10 @@ void TWireWriter::Model(const TModel& model) {
           model.mesh.triangles.size() * sizeof(model.mesh.triangles[0]));
 }
 
-void TWireWriter::Failure(const std::string& message) {
-    const std::uint8_t tag = kFailureTag;
+void TWireWriter::Failure(const std::string& message, TModelFault fault) {
+    const std::uint8_t header[2] = {kFailureTag, static_cast<std::uint8_t>(fault)};
     const std::uint64_t size = std::min<std::uint64_t>(message.size(), kMaxMessage);
-    Bytes(&tag, 1);
+    Bytes(header, sizeof header);
     Bytes(&size, sizeof size);
     Bytes(message.data(), size);
 }
@@ -99,8 +99,11 @@ TWireResult TWireReader::Read() {
         if (tag == kModelTag && ReadModel(result.model)) {
             result.kind = TWireResult::Kind::Model;
         } else if (tag == kFailureTag) {
+            std::uint8_t fault = 0;
             std::uint64_t size = 0;
-            if (Bytes(&size, sizeof size) && size <= kMaxMessage) {
+            if (Bytes(&fault, 1) && fault <= static_cast<std::uint8_t>(TModelFault::ReaderFailed) &&
+                Bytes(&size, sizeof size) && size <= kMaxMessage) {
+                result.fault = static_cast<TModelFault>(fault);
                 result.message.resize(size);
                 if (Bytes(result.message.data(), size)) result.kind = TWireResult::Kind::Failure;
             }

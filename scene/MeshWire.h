@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Mesh.h"
+#include "scene/SceneErrors.h"
 
 #include <chrono>
 #include <cstddef>
@@ -11,12 +12,13 @@
 namespace dotforge::scene {
 
 // What the model reader's child process sends its parent: a tag byte, then either the model
-// (up axis, counts, vertices, triangles) or a failure message, in this machine's byte order.
+// (up axis, counts, vertices, triangles) or a failure (its fault and message), in this machine's
+// byte order.
 class TWireWriter {
   public:
     explicit TWireWriter(int fd) : fd_(fd) {}
     void Model(const TModel& model);
-    void Failure(const std::string& message);
+    void Failure(const std::string& message, TModelFault fault);
 
   private:
     void Bytes(const void* data, std::size_t size);
@@ -28,6 +30,7 @@ struct TWireResult {
     Kind kind = Kind::Broken;
     TModel model;
     std::string message;
+    TModelFault fault = TModelFault::Other;
     bool timedOut = false; // Broken because the deadline passed
     bool stopped = false;  // Broken because a stop was requested
 };

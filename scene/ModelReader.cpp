@@ -72,11 +72,16 @@ void ReadModelInto(const std::filesystem::path& path, int fd) {
     try {
         writer.Model(LoadModelFile(path));
     } catch (const ESceneError& error) {
-        writer.Failure(Plain(error.what()));
+        const std::string message = Plain(error.what());
+        // The model library's failed allocation arrives as its own error: the file asked for
+        // more memory than its size allows.
+        writer.Failure(message, message == error.what() ? error.Fault() : TModelFault::TooLarge);
     } catch (const std::bad_alloc&) {
-        writer.Failure("cannot read model " + path.string() + ": out of memory");
+        writer.Failure("cannot read model " + path.string() + ": out of memory",
+                       TModelFault::TooLarge);
     } catch (const std::exception& error) {
-        writer.Failure("cannot read model " + path.string() + ": " + error.what());
+        writer.Failure("cannot read model " + path.string() + ": " + error.what(),
+                       TModelFault::Other);
     }
     _exit(0);
 }

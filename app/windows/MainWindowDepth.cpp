@@ -6,15 +6,19 @@
 #include "kit/FilePath.h"
 #include "kit/ImageBox.h"
 #include "windows/MainWindow.h"
+#include "windows/ModelErrorText.h"
 #include "windows/PictureWork.h"
 #include "windows/SceneDepth.h"
 
 #include "scene/ModelFile.h"
+#include "scene/SceneErrors.h"
 #include "scene/TextDepth.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QPushButton>
+
+#include <stdexcept>
 
 namespace dotforge {
 
@@ -78,9 +82,13 @@ void TForm1::StartModel(const QString& FileName) {
     const int height = Stereogram1.Height();
     auto model = std::make_shared<scene::TModel>();
     MakeDepth(
-        [path, width, height, model](std::stop_token stop) {
+        [path, width, height, model, FileName](std::stop_token stop) {
             // Closing the window stops the reading rather than waiting for the time limit.
-            *model = scene::LoadModelFileIsolated(path, kModelTimeLimit, std::move(stop));
+            try {
+                *model = scene::LoadModelFileIsolated(path, kModelTimeLimit, std::move(stop));
+            } catch (const scene::ESceneError& error) {
+                throw std::runtime_error(ModelErrorText(FileName, error).toStdString());
+            }
             return ModelDepth(*model, width, height, scene::TModelView{});
         },
         model, scene::TModelView{});

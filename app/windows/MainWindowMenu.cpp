@@ -2,6 +2,7 @@
 // and the live preview.
 
 #include "kit/Application.h"
+#include "kit/Controls.h"
 #include "kit/Gauge.h"
 #include "windows/GenerationRun.h"
 #include "windows/MainWindow.h"
@@ -10,12 +11,17 @@
 #include "engine/Guides.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTimer>
+#include <QToolTip>
 
 namespace dotforge {
 
 namespace {
+
+// Nothing on the skin shows that the right button opens a menu.
+const QString kMenuHint = QStringLiteral("Haz clic con el botón derecho para ver más opciones");
 
 // How long the settings must stay still before a preview run starts: long enough for a run of
 // keys or a dragged track bar to count as one change.
@@ -72,6 +78,18 @@ void TForm1::CreateContextMenu() {
     PreviewTimer->setInterval(kPreviewQuietMs);
     connect(PreviewTimer, &QTimer::timeout, this, [this] { RunHandler([this] { PreviewDue(); }); });
     UpdateMenuItems();
+    // The controls without a hint of their own pass the request on to the window.
+    setToolTip(kMenuHint);
+}
+
+// The edit fields open their own menu, so the window's hint would name the wrong one there.
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip &&
+        qobject_cast<TEdit*>(childAt(static_cast<QHelpEvent*>(event)->pos()))) {
+        QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 // A run started with Generar, or an animation, holds the settings as the controls do; a depth

@@ -2,6 +2,7 @@
 
 #include "kit/Controls.h"
 #include "kit/ControlsLock.h"
+#include "kit/CoolForm.h"
 #include "kit/FileDialogs.h"
 #include "kit/FilePath.h"
 #include "kit/Gauge.h"
@@ -155,14 +156,29 @@ void TForm1::ShowResult(const TPicture& Result) {
         return;
     }
     // A preview follows the settings without taking the keyboard from the field being edited,
-    // and, where the screen has room, beside the window rather than over it.
+    // and, where the screen has room, clear of the controls it follows.
     if (Form2->isVisible()) return;
     Form2->setAttribute(Qt::WA_ShowWithoutActivating, true);
     Form2->show();
     Form2->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // Once the user has moved it from there, it stays where they put it.
+    if (previewPlace_ && Form2->pos() != *previewPlace_) previewPlacedByUser_ = true;
+    if (previewPlacedByUser_) return;
     if (const QScreen* display = screen())
-        Form2->move(
-            BesidePosition(Form2->frameGeometry(), frameGeometry(), display->availableGeometry()));
+        Form2->move(ClearOfControls(Form2->frameGeometry(), frameGeometry(), ControlFrames(),
+                                    display->availableGeometry()));
+    previewPlace_ = Form2->pos();
+}
+
+std::vector<QRect> TForm1::ControlFrames() const {
+    std::vector<QRect> frames;
+    for (const QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // The skin is the window's empty part; the fields placed off the window are not shown.
+        const QRect shown = control->geometry().intersected(rect());
+        if (control != CoolForm1 && control->isVisible() && !shown.isEmpty())
+            frames.emplace_back(mapToGlobal(shown.topLeft()), shown.size());
+    }
+    return frames;
 }
 
 } // namespace dotforge

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace dotforge {
 
@@ -165,12 +166,31 @@ QSize TForm2::OuterSize() const {
 
 void TForm2::SetOuterSize(int width, int height) {
     outerSize_ = QSize(width, height);
+    if (const QRect area = AvailableArea(); area.isValid())
+        outerSize_ = outerSize_.boundedTo(area.size());
     QSize frame(0, 0);
     if (!(windowFlags() & Qt::FramelessWindowHint)) {
         frame = frameGeometry().size() - geometry().size();
         if (frame == QSize(0, 0)) frame = frame_;
     }
-    resize(QSize(width, height) - frame);
+    resize(outerSize_ - frame);
+    KeepOnScreen();
+}
+
+QRect TForm2::AvailableArea() const {
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    return display ? display->availableGeometry() : QRect();
+}
+
+void TForm2::KeepOnScreen() {
+    const QRect area = AvailableArea();
+    if (windowState() != Qt::WindowNoState || !area.isValid()) return;
+    // A window not framed yet is measured with the frame it will get.
+    QRect frame = frameGeometry();
+    if (frame.size() == size() && !(windowFlags() & Qt::FramelessWindowHint))
+        frame.setSize(size() + frame_);
+    const QPoint place = WithinArea(frame, area);
+    if (place != frame.topLeft()) move(place);
 }
 
 void TForm2::RememberFrame() {
@@ -182,6 +202,7 @@ void TForm2::RememberFrame() {
     // of the size asked for.
     if (outerSize_.isValid() && windowState() == Qt::WindowNoState && size() != outerSize_ - frame)
         resize(outerSize_ - frame);
+    KeepOnScreen();
 }
 
 void TForm2::FormKeyPress(QChar Key) {
@@ -197,6 +218,8 @@ void TForm2::Close1Click() {
 }
 
 void TForm2::Fullscreen1Click() {
+    if (windowState() == Qt::WindowNoState && !(windowFlags() & Qt::FramelessWindowHint))
+        windowedPlace_ = pos();
     SetBorderless(true);
     // Covering the screen ourselves as well serves where no window manager honours the state.
     if (const QScreen* display = screen()) setGeometry(display->geometry());
@@ -207,6 +230,8 @@ void TForm2::ventana1Click() {
     setWindowState(Qt::WindowNoState);
     SetBorderless(false);
     SetOuterSize(stereogram_.Width() + 10, stereogram_.Height() + 30);
+    if (windowedPlace_) move(*std::exchange(windowedPlace_, std::nullopt));
+    KeepOnScreen();
 }
 
 // Changing the frame makes the window system take the window down; a shown window comes back.
@@ -314,6 +339,7 @@ void TForm2::showEvent(QShowEvent* event) {
     if (shownBefore_) return;
     shownBefore_ = true;
     CenterOnScreen(*this);
+    KeepOnScreen();
 }
 
 // A hidden window's animation waits where it was.

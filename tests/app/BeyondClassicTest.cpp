@@ -35,6 +35,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace dotforge;
@@ -80,15 +81,19 @@ class BeyondClassicTest : public QObject {
     void drops_data();
     void drops();
     void modelFromTheDepthDialogThenTurned();
+    void modelErrorsInSpanish_data();
+    void modelErrorsInSpanish();
     void textBecomesTheDepthPicture();
     void contextMenu();
+    void skinHintNamesTheMenu_data();
+    void skinHintNamesTheMenu();
     void crossEyedAndLargeSize();
     void resultWindowKeys();
     void realSizeView();
     void dialogsRememberTheirFolder();
     void highDensityScreens();
-    void previewWindowBesideTheMainWindow_data();
-    void previewWindowBesideTheMainWindow();
+    void previewWindowClearOfTheControls_data();
+    void previewWindowClearOfTheControls();
 
   private:
     // Waits for the depth picture of a model or text; false when none came.
@@ -143,7 +148,7 @@ void BeyondClassicTest::drops_data() {
     QTest::addRow("broken picture") << "Image2" << QStringList{"{dir}/broken.png"} << true << ""
                                     << "";
     QTest::addRow("broken model") << "panel" << QStringList{"{dir}/broken.obj"} << true << ""
-                                  << "cannot read model";
+                                  << "No se pudo leer el modelo «broken.obj».";
     QTest::addRow("vanished file") << "Image3" << QStringList{"{dir}/gone.png"} << true << ""
                                    << "Cannot open file";
     QTest::addRow("directory") << "Image2" << QStringList{"{dir}"} << false << ""
@@ -242,6 +247,52 @@ void BeyondClassicTest::modelFromTheDepthDialogThenTurned() {
     QVERIFY(!form_->TurnModel1->isEnabled());
 }
 
+void BeyondClassicTest::modelErrorsInSpanish_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("reason");
+    QFile glb(Sample("trefoil.glb"));
+    QVERIFY(glb.open(QIODevice::ReadOnly));
+    const QByteArray model = glb.readAll();
+    QFile png(Sample("torus.png"));
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    QTest::addRow("cut short") << "trefoil.glb" << model.left(model.size() / 2)
+                               << "El archivo está incompleto: se corta antes de terminar, como si "
+                                  "la descarga o la copia no hubiera acabado.";
+    QTest::addRow("another kind")
+        << "torus.glb" << png.read(200)
+        << "El contenido del archivo no es de ningún tipo de modelo conocido, aunque su nombre "
+           "termine en .glb.";
+    QTest::addRow("damaged") << "noise.stl" << QByteArray(200, '\xAB')
+                             << "El archivo parece dañado: su contenido no forma un modelo STL "
+                                "válido.";
+    QTest::addRow("empty") << "empty.obj" << QByteArray() << "El archivo está vacío.";
+}
+
+// The window showed the model library's English ("No suitable reader found for the file format")
+// for a cut-short file and a file of another kind alike.
+void BeyondClassicTest::modelErrorsInSpanish() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    WriteFile(path, contents);
+    const TBitmap* before = form_->Image2->Picture().Bitmap();
+    form_->DropFile(*form_->Image2, path);
+    QVERIFY(WaitForDepth());
+    QCOMPARE(shown_.Errors->Messages.size(), 1);
+    const QStringList lines = shown_.Errors->Messages.front().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("No se pudo leer el modelo «%1».").arg(name));
+    QCOMPARE(lines[1], reason);
+    QCOMPARE(lines[2], QString());
+    // The reader's own words follow, for whoever wants the detail.
+    QVERIFY2(lines[3].startsWith(QStringLiteral("Detalle: cannot read model ") + path),
+             qPrintable(lines[3]));
+    QCOMPARE(form_->Image2->Picture().Bitmap(), before);
+}
+
 void BeyondClassicTest::textBecomesTheDepthPicture() {
     form_->DialogRunner = [](QDialog& dialog) {
         auto* text = qobject_cast<TTextDialog*>(&dialog);
@@ -304,6 +355,36 @@ void BeyondClassicTest::contextMenu() {
     for (QAction* item : {form_->Text3D1, form_->CrossEyed1, form_->LargeSize1, form_->Guides1})
         QVERIFY2(item->isEnabled(), qPrintable(item->text()));
     QVERIFY(!form_->TurnModel1->isEnabled());
+}
+
+void BeyondClassicTest::skinHintNamesTheMenu_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("hint");
+    const QString menu = QStringLiteral("Haz clic con el botón derecho para ver más opciones");
+    QTest::addRow("the skin") << "CoolForm1" << menu;
+    QTest::addRow("a label on it") << "Label2" << menu;
+    QTest::addRow("a group") << "RadioGroup2" << menu;
+    // The controls with a hint of their own keep it; an edit field's right button opens the
+    // field's own menu.
+    QTest::addRow("the depth box") << "Image2"
+                                   << "Haz click para cargar imagen 3d";
+    QTest::addRow("Generar") << "Button1"
+                             << "Generar Estereograma";
+    QTest::addRow("an edit field") << "Edit2" << QString();
+}
+
+// Nothing else told a user that the skin has a context menu.
+void BeyondClassicTest::skinHintNamesTheMenu() {
+    QFETCH(QString, control);
+    QFETCH(QString, hint);
+    auto* widget = form_->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    QToolTip::hideText();
+    const QPoint at(widget->width() / 2, widget->height() / 2);
+    QHelpEvent request(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &request);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hint);
+    QToolTip::hideText();
 }
 
 void BeyondClassicTest::crossEyedAndLargeSize() {
@@ -451,25 +532,43 @@ void BeyondClassicTest::highDensityScreens() {
     QCOMPARE(shown.size(), form_->size() * qApp->devicePixelRatio());
 }
 
-void BeyondClassicTest::previewWindowBesideTheMainWindow_data() {
+void BeyondClassicTest::previewWindowClearOfTheControls_data() {
     QTest::addColumn<QRect>("main");
+    QTest::addColumn<QList<QRect>>("controls"); // in the main window's own coordinates
+    QTest::addColumn<QSize>("preview");
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<QPoint>("expected");
     const QRect screen(0, 0, 1920, 1080);
-    QTest::addRow("room on the right") << QRect(100, 100, 655, 469) << screen << QPoint(755, 100);
-    QTest::addRow("room on the left") << QRect(1200, 100, 655, 469) << screen << QPoint(550, 100);
-    QTest::addRow("room below only")
-        << QRect(400, 0, 655, 469) << QRect(0, 0, 1400, 1000) << QPoint(400, 469);
-    // Nowhere clear: on the screen, over as little of the main window as can be.
-    QTest::addRow("no room") << QRect(632, 305, 655, 469) << screen << QPoint(1270, 305);
+    const QList<QRect> everywhere{QRect(0, 0, 655, 469)};
+    const QSize large(650, 510);
+    QTest::addRow("room on the right")
+        << QRect(100, 100, 655, 469) << everywhere << large << screen << QPoint(755, 100);
+    QTest::addRow("room on the left")
+        << QRect(1200, 100, 655, 469) << everywhere << large << screen << QPoint(550, 100);
+    QTest::addRow("room below only") << QRect(400, 0, 655, 469) << everywhere << large
+                                     << QRect(0, 0, 1400, 1000) << QPoint(400, 469);
+    // No room beside the window on a 1600 x 1000 screen: over its empty lower left part, covering
+    // as little of it as can be.
+    QTest::addRow("over the empty part")
+        << QRect(472, 265, 655, 469)
+        << QList<QRect>{QRect(0, 0, 655, 250), QRect(450, 250, 205, 219)} << QSize(500, 400)
+        << QRect(0, 0, 1600, 1000) << QPoint(0, 600);
+    // Nowhere clear: on the screen, over as little of the controls as can be.
+    QTest::addRow("no room") << QRect(632, 305, 655, 469) << everywhere << large << screen
+                             << QPoint(1270, 570);
 }
 
-// The preview's result window does not cover the settings it follows where the screen has room.
-void BeyondClassicTest::previewWindowBesideTheMainWindow() {
+// The preview's result window covered the texture box and the distance fields it follows.
+void BeyondClassicTest::previewWindowClearOfTheControls() {
     QFETCH(QRect, main);
+    QFETCH(QList<QRect>, controls);
+    QFETCH(QSize, preview);
     QFETCH(QRect, screen);
     QFETCH(QPoint, expected);
-    QCOMPARE(BesidePosition(QRect(0, 0, 650, 510), main, screen), expected);
+    std::vector<QRect> frames;
+    for (const QRect& control : controls)
+        frames.push_back(control.translated(main.topLeft()));
+    QCOMPARE(ClearOfControls(QRect(QPoint(0, 0), preview), main, frames, screen), expected);
 }
 
 QTEST_MAIN(BeyondClassicTest)

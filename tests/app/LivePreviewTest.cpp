@@ -3,6 +3,7 @@
 
 #include "AppTestSupport.h"
 
+#include "kit/CoolForm.h"
 #include "kit/ImageBox.h"
 #include "windows/GenerationRun.h"
 #include "windows/MainWindow.h"
@@ -27,6 +28,8 @@ class LivePreviewTest : public QObject {
     void newerSettingsCancelARunStillGoing();
     void errorShownOncePerChangeThenResumes();
     void closingDuringAPreviewRun();
+    void placedClearOfTheControls();
+    void keptWhereTheUserPutsIt();
 
   private:
     // The classic textured set-up: a depth picture and a texture, 640 x 480.
@@ -166,6 +169,51 @@ void LivePreviewTest::closingDuringAPreviewRun() {
     QVERIFY(!form_->PreviewTimer->isActive());
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(300);
+    QCOMPARE(shown_.Errors->Messages, QStringList());
+}
+
+// The preview's window opened over the texture box and the distance fields. Run on a 1600 x 1000
+// screen (its own ctest entry), where there is no room beside the main window for this size but
+// there is over its empty parts.
+void LivePreviewTest::placedClearOfTheControls() {
+    const QRect area = form_->screen()->availableGeometry();
+    if (area.size() != QSize(1600, 1000)) QSKIP("needs the 1600 x 1000 screen");
+    LoadSamples();
+    TypeAndLeave(form_->Edit6, QStringLiteral("550"));
+    TypeAndLeave(form_->Edit7, QStringLiteral("270"));
+    form_->LivePreview1->trigger();
+    QVERIFY(WaitForRun());
+    QVERIFY(result_->isVisible());
+    const QRect covering = result_->frameGeometry();
+    QVERIFY(area.contains(covering));
+    QVERIFY(covering.intersects(form_->frameGeometry()));
+    for (const QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // The skin is the window's empty part; the fields placed off the window are not shown.
+        const QRect shown = control->geometry().intersected(form_->rect());
+        if (control == form_->CoolForm1 || !control->isVisible() || shown.isEmpty()) continue;
+        const QRect frame(form_->mapToGlobal(shown.topLeft()), shown.size());
+        QVERIFY2(!covering.intersects(frame), qPrintable(control->objectName()));
+    }
+}
+
+// The preview put its window back in its place every time it opened again, wherever the user had
+// moved it.
+void LivePreviewTest::keptWhereTheUserPutsIt() {
+    LoadSamples();
+    form_->LivePreview1->trigger();
+    QVERIFY(WaitForRun());
+    QVERIFY(result_->isVisible());
+    const QPoint moved = result_->screen()->availableGeometry().topLeft() + QPoint(5, 7);
+    QVERIFY(result_->pos() != moved);
+    result_->move(moved);
+    result_->Close1->trigger();
+    for (int item : {1, 2}) {
+        ClickItem(form_->RadioGroup2, item);
+        QVERIFY(WaitForRun());
+        QVERIFY(result_->isVisible());
+        QCOMPARE(result_->pos(), moved);
+        result_->Close1->trigger();
+    }
     QCOMPARE(shown_.Errors->Messages, QStringList());
 }
 

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -86,6 +88,9 @@ class ResultWindowTest : public QObject {
     void cleanup();
     void menuItems();
     void fullscreenThenWindowed();
+    void keptWithinTheScreen_data();
+    void keptWithinTheScreen();
+    void fullScreenComesBackWhereItWas();
     void hidesInsteadOfClosing_data();
     void hidesInsteadOfClosing();
     void savesEveryFormat_data();
@@ -158,6 +163,71 @@ void ResultWindowTest::fullscreenThenWindowed() {
     QVERIFY(!(form_->windowFlags() & Qt::FramelessWindowHint));
     QCOMPARE(form_->OuterSize(), QSize(310, 230));
     QCOMPARE(form_->Image1->geometry(), form_->rect());
+}
+
+void ResultWindowTest::keptWithinTheScreen_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addRow("fits") << QSize(320, 200);
+    // Larger than the screen at twice the density.
+    QTest::addRow("640 x 480") << QSize(640, 480);
+    QTest::addRow("larger than the screen") << QSize(2000, 1500);
+    QTest::addRow("wider than the screen") << QSize(3000, 100);
+}
+
+// A result larger than the screen opened with its edges and caption bar off the screen, where
+// "Tamaño real" could not scroll to them. Also run with QT_SCALE_FACTOR=2.
+void ResultWindowTest::keptWithinTheScreen() {
+    QFETCH(QSize, picture);
+    const QRect area = form_->screen()->availableGeometry();
+    const QSize asked = picture + QSize(10, 30);
+    form_->SetResult(PatternPicture(picture.width(), picture.height()), kRunDpi);
+    form_->SetOuterSize(asked.width(), asked.height());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(area.contains(form_->frameGeometry()));
+    QCOMPARE(form_->OuterSize(), asked.boundedTo(area.size()));
+    QCOMPARE(form_->Image1->geometry(), form_->rect());
+
+    // The next result, in a window the user left in the screen's corner.
+    form_->move(area.bottomRight() - QPoint(40, 40));
+    form_->SetOuterSize(asked.width(), asked.height());
+    QVERIFY(area.contains(form_->frameGeometry()));
+
+    // Every pixel of the picture within reach at real size.
+    form_->RealSize1->trigger();
+    const QWidget* view = form_->RealSizeView->viewport();
+    QTRY_COMPARE(form_->RealSizeView->horizontalScrollBar()->maximum(),
+                 std::max(0, picture.width() - view->width()));
+    QTRY_COMPARE(form_->RealSizeView->verticalScrollBar()->maximum(),
+                 std::max(0, picture.height() - view->height()));
+}
+
+// Full screen moved the client area to the screen's corner, and the window came back from it
+// with its caption bar above the screen; the next result opened there too. Also run with
+// QT_SCALE_FACTOR=2.
+void ResultWindowTest::fullScreenComesBackWhereItWas() {
+    engine_->SetWidth(320);
+    engine_->SetHeight(200);
+    form_->SetOuterSize(330, 230);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    const QRect area = form_->screen()->availableGeometry();
+    const QPoint place = area.topLeft() + QPoint(30, 20);
+    form_->move(place);
+    QCOMPARE(form_->frameGeometry().topLeft(), place);
+
+    QTest::keyClick(form_->Image1, Qt::Key_F11);
+    QVERIFY(form_->windowState() & Qt::WindowFullScreen);
+    QTest::keyClick(form_->Image1, Qt::Key_F11);
+    QCOMPARE(form_->windowState(), Qt::WindowNoState);
+    QCOMPARE(form_->frameGeometry().topLeft(), place);
+    QCOMPARE(form_->OuterSize(), QSize(330, 230));
+
+    form_->Close1->trigger();
+    form_->SetOuterSize(330, 230);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(form_->frameGeometry().topLeft(), place);
 }
 
 void ResultWindowTest::hidesInsteadOfClosing_data() {

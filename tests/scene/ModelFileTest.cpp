@@ -106,6 +106,7 @@ struct TRefusalCase {
     const char* file;
     std::string bytes;
     const char* message; // part of what the error says
+    scene::TModelFault fault;
 };
 
 void PrintTo(const TRefusalCase& c, std::ostream* os) {
@@ -116,6 +117,11 @@ std::string NanStl() {
     TFixtureMesh mesh = Box(1, 1, 1);
     mesh.vertices[3][1] = std::numeric_limits<float>::quiet_NaN();
     return ModelFileBytes(mesh, "stlb");
+}
+
+// The file's first part, as a download or a copy cut short leaves it.
+std::string CutShort(const std::string& bytes) {
+    return bytes.substr(0, bytes.size() / 2);
 }
 
 class ModelRefusal : public ::testing::TestWithParam<TRefusalCase> {};
@@ -129,21 +135,37 @@ TEST_P(ModelRefusal, SaysWhatIsWrong) {
         FAIL() << "loaded";
     } catch (const ESceneError& error) {
         EXPECT_THAT(error.what(), HasSubstr(c.message));
+        EXPECT_EQ(error.Fault(), c.fault) << error.what();
     }
 }
 
+using enum scene::TModelFault;
+
+// The library said "No suitable reader found" of a cut-short GLB and of a file of another kind
+// alike; the fault tells them apart where the file's kind says how it should end.
 INSTANTIATE_TEST_SUITE_P(
     Files, ModelRefusal,
     ::testing::Values(
-        TRefusalCase{"NotAModel", "junk.obj", "this is no model\n", "cannot read model "},
-        TRefusalCase{"Missing", "", "", "cannot read model "},
+        TRefusalCase{"NotAModel", "junk.obj", "this is no model\n", "cannot read model ", Damaged},
+        TRefusalCase{"Missing", "", "", "cannot read model ", NotOpened},
+        TRefusalCase{"Empty", "empty.stl", "", "cannot read model ", Empty},
         TRefusalCase{"OnlyPoints", "points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\np 1 2 3\n",
-                     "cannot read model"},
+                     "cannot read model", Damaged},
         TRefusalCase{"OnlyLines", "lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\n",
-                     "cannot read model"},
-        TRefusalCase{"NotFinite", "nan.stl", NanStl(), "not finite"},
+                     "cannot read model", Damaged},
+        TRefusalCase{"NotFinite", "nan.stl", NanStl(), "not finite", NothingToDraw},
         TRefusalCase{"IndexPastTheVertices", "bad.obj",
-                     "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\nf 1 2 3\n", "out of range"}),
+                     "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\nf 1 2 3\n", "out of range", Damaged},
+        TRefusalCase{"CutShortGlb", "box.glb", CutShort(ModelFileBytes(Box(1, 2, 3), "glb")),
+                     "cannot read model ", Truncated},
+        TRefusalCase{"CutShort3mf", "box.3mf", CutShort(ModelFileBytes(Box(1, 2, 3), "3mf")),
+                     "cannot read model ", Truncated},
+        TRefusalCase{"PictureNamedGlb", "box.glb", std::string("\x89PNG\r\n\x1a\n", 8) + "IHDR",
+                     "cannot read model ", UnknownKind},
+        TRefusalCase{"NoiseNamedStl", "noise.stl", std::string(200, '\xAB'), "cannot read model ",
+                     Damaged},
+        TRefusalCase{"BinaryNamedObj", "box.obj", ModelFileBytes(Box(1, 2, 3), "glb"),
+                     "cannot read model ", UnknownKind}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModelFile, MessageNamesTheFileAndTheLibrarysReason) {
@@ -181,15 +203,26 @@ TEST(IsolatedLoad, PassesTheLoadersOwnErrorOn) {
     EXPECT_THAT(
         [&] { scene::LoadModelFileIsolated(dir.File("nan.stl"), std::chrono::seconds(30)); },
         ::testing::ThrowsMessage<ESceneError>(HasSubstr("not finite")));
+    WriteBytes(dir.File("box.glb"), CutShort(ModelFileBytes(Box(1, 2, 3), "glb")));
+    try {
+        scene::LoadModelFileIsolated(dir.File("box.glb"), std::chrono::seconds(30));
+        FAIL() << "loaded";
+    } catch (const ESceneError& error) {
+        EXPECT_EQ(error.Fault(), scene::TModelFault::Truncated) << error.what();
+    }
 }
 
 // The same child that a hung library would be: still reading when the time is up.
 TEST(IsolatedLoad, StopsAReaderThatTakesTooLong) {
     testing::TTempFolder dir;
     WriteBytes(dir.File("large.obj"), ModelFileBytes(Sphere(1, 300, 300), "obj"));
-    EXPECT_THAT(
-        [&] { scene::LoadModelFileIsolated(dir.File("large.obj"), std::chrono::milliseconds(1)); },
-        ::testing::ThrowsMessage<ESceneError>(HasSubstr("took too long")));
+    try {
+        scene::LoadModelFileIsolated(dir.File("large.obj"), std::chrono::milliseconds(1));
+        FAIL() << "loaded";
+    } catch (const ESceneError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("took too long"));
+        EXPECT_EQ(error.Fault(), scene::TModelFault::ReaderFailed);
+    }
 }
 
 // A reading stopped from outside (a window closing) ends without waiting for its time limit.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 class QAction;
 class QDialog;
@@ -184,6 +185,7 @@ class TForm1 : public QWidget {
     void AnimationFinished();
 
   protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -233,6 +235,9 @@ class TForm1 : public QWidget {
     void ShowResult(const TPicture& Result);
     // The result with the guide band when "Guías de convergencia" is checked.
     TPicture WithGuidesIfAsked(const TPicture& Result) const;
+    // The frames of the shown controls on the screen, which a preview's result window leaves
+    // clear where the screen has room.
+    std::vector<QRect> ControlFrames() const;
 
     TSystemParameters& systemParameters_;
     bool closing_ = false;
@@ -247,6 +252,10 @@ class TForm1 : public QWidget {
     // leaving a field for an error box) does not run, and fail, again.
     std::optional<TStereogramSettings> lastPreview_;
     bool lastPreviewGuides_ = false;
+    // Where the last preview put the result window, and whether the user has moved it since:
+    // from then on it stays where they put it, for the rest of the program's run.
+    std::optional<QPoint> previewPlace_;
+    bool previewPlacedByUser_ = false;
     std::unique_ptr<QMenu> popupMenu_;
     std::shared_ptr<const scene::TModel> model_;
     scene::TModelView modelView_;

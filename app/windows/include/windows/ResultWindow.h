@@ -43,7 +43,9 @@ class TForm2 : public QWidget {
     void SetAnimation(std::vector<TPicture> frames, double fps, std::int32_t dpi);
     bool Playing() const { return !frames_.empty(); }
 
-    // The window's outer size, frame and caption bar included.
+    // The window's outer size, frame and caption bar included. The size set is held within the
+    // screen's available area, and so is the window: a larger picture is shown smaller, and
+    // scrolls at real size.
     QSize OuterSize() const;
     void SetOuterSize(int width, int height);
 
@@ -111,6 +113,10 @@ class TForm2 : public QWidget {
     // Image1 fills the window, stretched, or sits unscaled in RealSizeView.
     void PlaceImage();
     void RememberFrame();
+    // The available area of the screen the window is on, or will first show on.
+    QRect AvailableArea() const;
+    // Moves a normal window back within the available area where it has left it.
+    void KeepOnScreen();
 
     const TStereogram& stereogram_;
     // Not the engine's current DPI: the settings may have changed since the run.
@@ -125,6 +131,9 @@ class TForm2 : public QWidget {
     // The outer size last asked for; a window that is given it before the window system has
     // framed it gets it once the frame is known.
     QSize outerSize_;
+    // Where the frame's corner was when full screen began, to come back to: full screen moves
+    // the client area to the screen's corner, which would leave the caption bar above it.
+    std::optional<QPoint> windowedPlace_;
 };
 
 } // namespace dotforge
