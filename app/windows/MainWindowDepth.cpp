@@ -80,7 +80,7 @@ void TForm1::StartModel(const QString& FileName) {
     MakeDepth(
         [path, width, height, model](std::stop_token stop) {
             // Closing the window stops the reading rather than waiting for the time limit.
-            *model = scene::LoadModelFileIsolated(path, kModelTimeLimit, std::move(stop));
+            *model = scene::LoadModelFileIsolated(path, scene::kModelTimeLimit, std::move(stop));
             return ModelDepth(*model, width, height, scene::TModelView{});
         },
         model, scene::TModelView{});
