@@ -6,14 +6,13 @@
 #include "VideoEncoder.h"
 #include "WriterErrors.h"
 #include "picturefiles/AtomicOutput.h"
+#include "scene/ModuleEntry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-#include <dlfcn.h>
 
 namespace dotforge::animation {
 namespace {
@@ -23,19 +22,10 @@ int CrfOf(int quality) {
     return static_cast<int>(std::lround((100 - quality) * 51 / 100.0));
 }
 
-// Loaded once and kept for the life of the process; an error names the module and why.
+// An error names the module and why.
 TNewVideoEncoder VideoModule() {
-    static const TNewVideoEncoder entry = [] {
-        void* module = dlopen(DOTFORGE_VIDEO_MODULE, RTLD_NOW | RTLD_LOCAL);
-        if (module == nullptr)
-            throw std::runtime_error(std::string("the video module cannot be loaded: ") +
-                                     dlerror());
-        void* symbol = dlsym(module, "dotforge_new_video_encoder");
-        if (symbol == nullptr)
-            throw std::runtime_error("the video module " DOTFORGE_VIDEO_MODULE " has no encoder");
-        return reinterpret_cast<TNewVideoEncoder>(symbol);
-    }();
-    return entry;
+    return reinterpret_cast<TNewVideoEncoder>(
+        scene::ModuleEntry(DOTFORGE_VIDEO_MODULE, "dotforge_new_video_encoder", "video module"));
 }
 
 // H.264 in yuv420p needs an even width and height: an odd last column or row is repeated.

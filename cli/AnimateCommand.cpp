@@ -11,24 +11,18 @@
 #include "ProgressBar.h"
 #include "animation/AnimationRun.h"
 #include "engine/Random.h"
+#include "pixelbuffer/ThreadCount.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 namespace dotforge::cli {
 namespace {
 
 using namespace dotforge::animation;
-
-int ThreadsFor(const TAnimateOptions& options) {
-    return options.threads > 0
-               ? options.threads
-               : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 // The model file is read in a child process: read before any thread of ours starts, since a
 // child forked beside running threads can find a lock taken that no one will release.
@@ -50,7 +44,8 @@ std::unique_ptr<IDepthFrames> Turntable(const TAnimateOptions& options,
     const TSceneOptions& scene = options.scene;
     return TurntableFrames(std::move(model), frame.width, frame.height, scene.view, scene.style,
                            {options.frames.value_or(kDefaultTurntableFrames),
-                            options.turn.value_or(360), ThreadsFor(options)},
+                            options.turn.value_or(kDefaultTurntableTurn),
+                            UsableThreads(options.threads)},
                            stop);
 }
 
@@ -116,7 +111,7 @@ TAnimationRun RunFor(const TAnimateOptions& options, const TSettingValues& setti
         };
     run.seed = options.seed.value_or(TRandom::ClockSeed());
     run.steady = options.steady;
-    run.threads = ThreadsFor(options);
+    run.threads = UsableThreads(options.threads);
     return run;
 }
 

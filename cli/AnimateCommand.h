@@ -2,6 +2,7 @@
 
 #include "PrintOptions.h"
 #include "SceneOptions.h"
+#include "animation/FrameWriters.h"
 #include "engine/SettingRules.h"
 
 #include <cstdint>
@@ -20,10 +21,10 @@ struct TAnimateOptions {
     std::string texture;
     TSceneOptions scene;
     std::string output;
-    std::optional<int> frames; // turntables only; 36 when not given
+    std::optional<int> frames; // turntables only; animation::kDefaultTurntableFrames when not given
     std::optional<double> turn;
     std::optional<int> start; // patterns only; 0 when not given
-    double fps = 10;
+    double fps = animation::kDefaultFps;
     std::optional<int> quality;
     std::optional<std::uint32_t> seed;
     bool steady = false;
@@ -31,8 +32,6 @@ struct TAnimateOptions {
     int threads = 0; // every core
     bool quiet = false;
 };
-
-inline constexpr int kDefaultTurntableFrames = 36;
 
 // dotforge-cli animate: an animated stereogram (.webp, .gif or .mp4) from a turning model or
 // text, or from depth pictures one a frame.

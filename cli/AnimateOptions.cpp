@@ -3,38 +3,36 @@
 
 #include "AnimateCommand.h"
 #include "FileNames.h"
+#include "NumberText.h"
 #include "Options.h"
 #include "animation/DepthFrames.h"
 #include "animation/FrameWriters.h"
+#include "picturefiles/PictureFormats.h"
+#include "pixelbuffer/ThreadCount.h"
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 
 namespace dotforge::cli {
 namespace {
 
+// As the help writes a number: 360, 0.01.
+std::string Number(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 template <class T>
 T ParseInRange(const std::string& name, std::string_view text, T low, T high) {
-    T value{};
-    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    const bool finite = std::is_integral_v<T> || std::isfinite(static_cast<double>(value));
-    if (error != std::errc{} || stop != end || !finite || value < low || value > high) {
-        const auto bound = [](T v) {
-            std::ostringstream out;
-            out << v;
-            return out.str();
-        };
-        throw CLI::ValidationError(name, "'" + std::string(text) + "' is not a number from " +
-                                             bound(low) + " to " + bound(high));
-    }
-    return value;
+    if constexpr (std::is_integral_v<T>)
+        return ParseWholeOption<T>(name, text, low, high);
+    else
+        return ParseRealOption(name, text, {low, high});
 }
 
 template <class T, class Target>
@@ -62,10 +60,13 @@ void AddSourceOptions(CLI::App& animate, TAnimateOptions& options) {
             throw CLI::RequiredError("animate: -d DEPTH, --model FILE or --text WORDS");
     });
     AddNumber<int>(animate, "--frames", options.frames, 1, animation::kMaxFrames, "N",
-                   "Frames of a turning model or text, 1..10000 (default 36)");
+                   "Frames of a turning model or text, 1.." +
+                       std::to_string(animation::kMaxFrames) + " (default " +
+                       std::to_string(animation::kDefaultTurntableFrames) + ")");
     AddNumber<double>(animate, "--turn", options.turn, -1e6, 1e6, "DEG",
                       "Degrees the model or text turns over the whole animation, frame k at "
-                      "--yaw + k x turn / frames (default 360)");
+                      "--yaw + k x turn / frames (default " +
+                          Number(animation::kDefaultTurntableTurn) + ")");
     AddNumber<int>(animate, "--start", options.start, 0, std::numeric_limits<int>::max(), "K",
                    "First frame number a -d pattern counts from (default 0)");
 }
@@ -80,8 +81,10 @@ void AddOutputOptions(CLI::App& animate, TAnimateOptions& options) {
         ->required()
         ->check(FileName());
     AddNumber<double>(animate, "--fps", options.fps, animation::kMinFps, animation::kMaxFps, "F",
-                      "Frames per second, 0.01..100 (default 10); GIF stores whole hundredths "
-                      "of a second");
+                      "Frames per second, " + Number(animation::kMinFps) + ".." +
+                          Number(animation::kMaxFps) + " (default " +
+                          Number(animation::kDefaultFps) +
+                          "); GIF stores whole hundredths of a second");
     AddNumber<int>(animate, "--quality", options.quality, 1, 100, "Q",
                    "Lossy WebP at this quality, or the MP4's quality, 1..100 (MP4 default 80)");
     animate
@@ -100,7 +103,7 @@ void AddRunOptions(CLI::App& animate, TAnimateOptions& options) {
     animate.add_flag("--steady", options.steady,
                      Wrapped("Every frame with the same seed, so that the dots stand still where "
                              "the depth does not change"));
-    AddNumber<int>(animate, "--threads", options.threads, 0, 1024, "N",
+    AddNumber<int>(animate, "--threads", options.threads, 0, kMaxThreads, "N",
                    "Frames rendered at once, each on its own core (default 0: every core)");
     animate.add_flag("-q,--quiet", options.quiet, "No progress bar");
 }
@@ -115,8 +118,8 @@ CLI::App* AddAnimateCommand(CLI::App& app, TAnimateOptions& options) {
     AddSourceOptions(*animate, options);
     animate
         ->add_option("-t,--texture", options.texture,
-                     Wrapped("Texture picture for textured, colour picture for colored-dot "
-                             "(.bmp, .jpg, .jpeg, .png)"))
+                     Wrapped("Texture picture for textured, colour picture for colored-dot (" +
+                             PictureExtensions(", ", ", ") + ")"))
         ->type_name("TEXTURE")
         ->check(FileName());
     AddOutputOptions(*animate, options);

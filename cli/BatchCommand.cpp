@@ -2,10 +2,12 @@
 
 #include "BatchCommand.h"
 
+#include "NumberText.h"
 #include "Options.h"
 #include "ProgressBar.h"
 #include "RenderJob.h"
 #include "picturefiles/MadeFolders.h"
+#include "pixelbuffer/ThreadCount.h"
 
 #include <CLI/CLI.hpp>
 
@@ -118,9 +120,8 @@ void RunJobs(const std::vector<TManifestLine>& jobs, int workers, TBatchReport& 
 }
 
 int WorkerCount(const TBatchOptions& options, std::size_t jobs) {
-    const int wanted =
-        options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
-    return static_cast<int>(std::clamp<std::size_t>(jobs, 1, std::max(wanted, 1)));
+    return static_cast<int>(
+        std::clamp<std::size_t>(jobs, 1, static_cast<std::size_t>(UsableThreads(options.jobs))));
 }
 
 } // namespace
@@ -135,9 +136,14 @@ CLI::App* AddBatchCommand(CLI::App& app, TBatchOptions& options) {
                              "\"a-out.png\", \"seed\": 7}; flags take true or false"))
         ->type_name("JOBS.jsonl")
         ->required();
-    batch->add_option("--jobs", options.jobs, "Jobs run at once (default: one per core)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 1024));
+    batch
+        ->add_option_function<std::string>(
+            "--jobs",
+            [&options](const std::string& text) {
+                options.jobs = ParseWholeOption<int>("--jobs", text, 1, kMaxThreads);
+            },
+            "Jobs run at once (default: one per core)")
+        ->type_name("N");
     batch
         ->add_option_function<std::string>(
             "--shard", [&options](const std::string& text) { options.shard = ParseShard(text); },

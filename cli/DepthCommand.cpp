@@ -6,12 +6,12 @@
 #include "CliErrors.h"
 #include "DepthSource.h"
 #include "FileNames.h"
+#include "NumberText.h"
 #include "Options.h"
 #include "PictureIo.h"
+#include "picturefiles/PictureFormats.h"
 
 #include <CLI/CLI.hpp>
-
-#include <charconv>
 
 namespace dotforge::cli {
 
@@ -23,8 +23,8 @@ CLI::App* AddDepthCommand(CLI::App& app, TDepthOptions& options) {
     RequireDepthSource(*depth, nullptr, options.scene);
     depth
         ->add_option("-o,--output", options.output,
-                     Wrapped("Depth picture file; .bmp, .jpg/.jpeg or .png. An existing file is "
-                             "replaced only by a complete picture"))
+                     Wrapped("Depth picture file; " + PictureExtensions(", ", " or ", "/") +
+                             ". An existing file is replaced only by a complete picture"))
         ->type_name("DEPTH")
         ->required()
         ->check(FileName());
@@ -32,13 +32,7 @@ CLI::App* AddDepthCommand(CLI::App& app, TDepthOptions& options) {
         ->add_option_function<std::string>(
             "--quality",
             [&options](const std::string& text) {
-                int value = 0;
-                const auto [end, error] =
-                    std::from_chars(text.data(), text.data() + text.size(), value);
-                if (error != std::errc{} || end != text.data() + text.size() || value < 1 ||
-                    value > 100)
-                    throw CLI::ValidationError("--quality", "'" + text + "' is not from 1 to 100");
-                options.quality = value;
+                options.quality = ParseWholeOption<int>("--quality", text, 1, 100);
             },
             "JPEG quality, 1..100 (default 80)")
         ->type_name("Q");

@@ -4,14 +4,10 @@
 #include "scene/ModelFile.h"
 #include "scene/SceneErrors.h"
 
-#include <chrono>
 #include <stdexcept>
 
 namespace dotforge::cli {
 namespace {
-
-// A million triangles load in about a second; a reader still busy after this has hung.
-constexpr std::chrono::seconds kModelTimeLimit{30};
 
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
@@ -40,7 +36,7 @@ TDepthFrame DepthFrameFor(const TSettingValues& settings) {
 }
 
 scene::TModel LoadSceneModel(const std::string& path) {
-    return scene::LoadModelFileIsolated(path, kModelTimeLimit);
+    return scene::LoadModelFileIsolated(path);
 }
 
 TPicture MakeDepthPicture(const TSceneOptions& scene, int width, int height, TMadeDepth& made) {

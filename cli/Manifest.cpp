@@ -1,10 +1,12 @@
 #include "Manifest.h"
 
+#include "NumberText.h"
+
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -16,10 +18,11 @@ bool IsBlank(const std::string& text) {
 }
 
 std::optional<int> WholeNumber(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    const std::optional<std::int64_t> value = WholeFromText(text);
+    if (!value || *value < std::numeric_limits<int>::min() ||
+        *value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 // Relative names are taken from the working folder, as the render command takes them; the

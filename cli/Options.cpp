@@ -4,17 +4,17 @@
 #include "Options.h"
 
 #include "FileNames.h"
+#include "NumberText.h"
 
 #include "engine/SettingRules.h"
+#include "picturefiles/PictureFormats.h"
+#include "pixelbuffer/ThreadCount.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,43 +46,6 @@ std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-// from_chars takes no plus sign, but people write one now and then.
-std::string_view WithoutPlus(std::string_view text) {
-    return text.size() > 1 && text[0] == '+' && text[1] != '-' ? text.substr(1) : text;
-}
-
-// Decimal only: CLI11's own conversion would read "010" as octal and "0x10" as hexadecimal.
-template <class T>
-T ParseWhole(const std::string& name, std::string_view text) {
-    T value{};
-    const std::string_view digits = WithoutPlus(text);
-    const char* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, value);
-    // from_chars takes no sign for an unsigned type; "-1" is a number all the same, out of range.
-    const bool negativeUnsigned =
-        std::is_unsigned_v<T> && text.size() > 1 && text.front() == '-' &&
-        std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if ((error == std::errc::result_out_of_range && stop == end) || negativeUnsigned)
-        throw CLI::ValidationError(name, Quoted(text) + " is out of range (" +
-                                             std::to_string(std::numeric_limits<T>::min()) +
-                                             " to " +
-                                             std::to_string(std::numeric_limits<T>::max()) + ")");
-    if (error != std::errc{} || stop != end)
-        throw CLI::ValidationError(name, Quoted(text) + " is not a whole number");
-    return value;
-}
-
-// The engine takes any distance, but nan and inf would only turn into arithmetic errors later.
-double ParseDistance(const std::string& name, std::string_view text) {
-    double value = 0;
-    const std::string_view number = WithoutPlus(text);
-    const char* end = number.data() + number.size();
-    const auto [stop, error] = std::from_chars(number.data(), end, value);
-    if (error != std::errc{} || stop != end || !std::isfinite(value))
-        throw CLI::ValidationError(name, Quoted(text) + " is not a finite number of inches");
-    return value;
-}
-
 // Values beyond [low, high] are refused here; the settings take any number and leave the clamping
 // to the engine's writers.
 template <class T>
@@ -92,12 +55,7 @@ void AddWhole(CLI::App& app, const std::string& name, std::optional<T>& target,
     app.add_option_function<std::string>(
            name,
            [name, &target, low, high](const std::string& text) {
-               const T value = ParseWhole<T>(name, text);
-               if (value < low || value > high)
-                   throw CLI::ValidationError(name, Quoted(text) + " is not from " +
-                                                        std::to_string(low) + " to " +
-                                                        std::to_string(high));
-               target = value;
+               target = ParseWholeOption<T>(name, text, low, high);
            },
            Wrapped(description))
         ->type_name(typeName);
@@ -106,7 +64,12 @@ void AddWhole(CLI::App& app, const std::string& name, std::optional<T>& target,
 void AddDistance(CLI::App& app, const std::string& name, std::optional<double>& target,
                  const std::string& description) {
     app.add_option_function<std::string>(
-           name, [name, &target](const std::string& text) { target = ParseDistance(name, text); },
+           name,
+           [name, &target](const std::string& text) {
+               // The engine takes any distance, but nan and inf would only turn into arithmetic
+               // errors later.
+               target = ParseRealOption(name, text, {}, "a finite number of inches");
+           },
            Wrapped(description))
         ->type_name("INCHES");
 }
@@ -175,17 +138,17 @@ void AddSettingOptions(CLI::App& app, TSettingValues& values) {
 }
 
 void AddPictureOptions(CLI::App& command, TPictureOptions& pictures, bool depthRequired) {
-    CLI::Option* depth = command.add_option(
-        "-d,--depth", pictures.depth,
-        Wrapped("Depth picture (.bmp, .jpg, .jpeg, .png): lighter is nearer, black is the far "
-                "plane"));
+    CLI::Option* depth =
+        command.add_option("-d,--depth", pictures.depth,
+                           Wrapped("Depth picture (" + PictureExtensions(", ", ", ") +
+                                   "): lighter is nearer, black is the far plane"));
     depth->type_name("DEPTH")->check(FileName());
     AddSceneOptions(command, pictures.scene, depth);
     if (depthRequired) RequireDepthSource(command, &pictures.depth, pictures.scene);
     command
         .add_option("-t,--texture", pictures.texture,
-                    Wrapped("Texture picture for textured, colour picture for colored-dot "
-                            "(.bmp, .jpg, .jpeg, .png)"))
+                    Wrapped("Texture picture for textured, colour picture for colored-dot (" +
+                            PictureExtensions(", ", ", ") + ")"))
         ->type_name("TEXTURE")
         ->check(FileName());
 }
@@ -194,8 +157,9 @@ void AddRenderOptions(CLI::App& render, TRenderOptions& options) {
     AddPictureOptions(render, options.pictures, true);
     render
         .add_option("-o,--output", options.output,
-                    Wrapped("Output file; the extension chooses the format: .bmp, .jpg/.jpeg "
-                            "or .png. An existing file is replaced only by a complete picture"))
+                    Wrapped("Output file; the extension chooses the format: " +
+                            PictureExtensions(", ", " or ", "/") +
+                            ". An existing file is replaced only by a complete picture"))
         ->type_name("OUTPUT")
         ->required()
         ->check(FileName());
@@ -205,9 +169,9 @@ void AddRenderOptions(CLI::App& render, TRenderOptions& options) {
     AddWhole(render, "--quality", options.quality, "Q", "JPEG quality, 1..100 (default 80)", 1,
              100);
     AddWhole(render, "--threads", options.threads, "N",
-             "Rows rendered at once, 1..1024; the picture is the same for any count (default: "
-             "every core)",
-             1, 1024);
+             "Rows rendered at once, 1.." + std::to_string(kMaxThreads) +
+                 "; the picture is the same for any count (default: every core)",
+             1, kMaxThreads);
     render.add_flag("-q,--quiet", options.quiet, "No progress bar");
     render.add_flag("--strict", options.strict,
                     Wrapped("Settings that give no viewable stereogram (warnings) are errors: "

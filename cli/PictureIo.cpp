@@ -1,9 +1,12 @@
 #include "PictureIo.h"
 
 #include "CliErrors.h"
+#include "picturefiles/PictureFormats.h"
 
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace dotforge::cli {
 namespace {
@@ -16,6 +19,19 @@ std::string Describe(const EPictureFileError& error, const std::string& role,
     std::string text =
         role + (message.find(path) == std::string::npos ? " " + path : "") + ": " + message;
     if (message.find(error.Reason()) == std::string::npos) text += " (" + error.Reason() + ")";
+    return text;
+}
+
+// ".jpg and .jpeg": the names of the formats that take a quality.
+std::string QualityExtensions() {
+    std::vector<std::string> names;
+    for (const TPictureFormatEntry& entry : PictureFormats())
+        if (entry.takesQuality)
+            for (std::string_view extension : entry.extensions)
+                names.push_back("." + std::string(extension));
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
     return text;
 }
 
@@ -46,10 +62,9 @@ void LoadPictures(TStereogram& engine, const TPictureOptions& pictures, std::ost
 TPictureFormat OutputFormatOf(const std::string& output, const std::optional<int>& quality) {
     const std::optional<TPictureFormat> format = PictureFormatOf(output);
     if (!format)
-        throw EUsageError("'" + output +
-                          "': the output name must end in .bmp, .jpg, .jpeg or .png");
-    if (quality && *format != TPictureFormat::Jpeg)
-        throw EUsageError("--quality applies to .jpg and .jpeg output only");
+        throw EUsageError("'" + output + "': the output name must end in " + PictureExtensions());
+    if (quality && !PictureFormatEntry(*format).takesQuality)
+        throw EUsageError("--quality applies to " + QualityExtensions() + " output only");
     return *format;
 }
 

@@ -4,52 +4,34 @@
 #include "SceneOptions.h"
 
 #include "FileNames.h"
+#include "NumberText.h"
 #include "Options.h"
 
 #include <CLI/CLI.hpp>
-
-#include <charconv>
-#include <cmath>
-#include <string_view>
 
 namespace dotforge::cli {
 namespace {
 
 constexpr const char* kGroup = "Depth from a model or a text (render, geometry, depth, animate)";
 
-struct TRange {
-    double low;
-    double high;
-    bool lowIncluded = true;
-    bool whole = false;
-};
-
-double ParseNumber(const std::string& name, std::string_view text, const TRange& range) {
-    double value = 0;
-    std::string_view digits = text;
-    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
-    const char* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, value);
-    if (error != std::errc{} || stop != end || !std::isfinite(value))
-        throw CLI::ValidationError(name, "'" + std::string(text) + "' is not a finite number");
-    if (range.whole && value != std::trunc(value))
-        throw CLI::ValidationError(name, "'" + std::string(text) + "' is not a whole number");
-    if ((range.lowIncluded ? value < range.low : value <= range.low) || value > range.high) {
-        const auto bound = [](double v) { return std::to_string(static_cast<long long>(v)); };
-        throw CLI::ValidationError(
-            name, "'" + std::string(text) + "' is not " + (range.lowIncluded ? "from " : "above ") +
-                      bound(range.low) + (range.lowIncluded ? " to " : " up to ") +
-                      bound(range.high));
-    }
-    return value;
-}
-
-void AddNumber(CLI::App& command, const std::string& name, const TRange& range,
+void AddNumber(CLI::App& command, const std::string& name, const TRealRange& range,
                const std::string& typeName, const std::string& description,
                std::function<void(double)> store) {
     command
         .add_option_function<std::string>(
-            name, [=](const std::string& text) { store(ParseNumber(name, text, range)); },
+            name, [=](const std::string& text) { store(ParseRealOption(name, text, range)); },
+            Wrapped(description))
+        ->type_name(typeName)
+        ->group(kGroup);
+}
+
+void AddWholeNumber(CLI::App& command, const std::string& name, int low, int high,
+                    const std::string& typeName, const std::string& description,
+                    std::function<void(int)> store) {
+    command
+        .add_option_function<std::string>(
+            name,
+            [=](const std::string& text) { store(ParseWholeOption<int>(name, text, low, high)); },
             Wrapped(description))
         ->type_name(typeName)
         ->group(kGroup);
@@ -135,9 +117,9 @@ void AddCameraOptions(CLI::App& command, TSceneOptions& scene) {
               "Perspective camera with this vertical field of view, 1..170 (default "
               "orthographic)",
               [&view](double v) { view.fovDegrees = v; });
-    AddNumber(command, "--supersample", {1, scene::kMaxSupersample, true, true}, "N",
-              "Samples per pixel along each axis for a model, 1..8 (default 3)",
-              [&scene](double v) { scene.style.supersample = static_cast<int>(v); });
+    AddWholeNumber(command, "--supersample", 1, scene::kMaxSupersample, "N",
+                   "Samples per pixel along each axis for a model, 1..8 (default 3)",
+                   [&scene](int v) { scene.style.supersample = v; });
 }
 
 void AddShapeOptions(CLI::App& command, TSceneOptions& scene) {
@@ -145,11 +127,10 @@ void AddShapeOptions(CLI::App& command, TSceneOptions& scene) {
               "Share of the picture the model's bounding sphere or the text fills, above 0 up "
               "to 2 (default 0.9)",
               [&scene](double v) { scene.view.fill = scene.textStyle.fill = v; });
-    AddNumber(
-        command, "--base", {0, 255, true, true}, "B",
-        "Depth value of the model's farthest visible point and of a round letter's "
-        "edge, 0..255 (default 64)",
-        [&scene](double v) { scene.style.base = scene.textStyle.base = static_cast<int>(v); });
+    AddWholeNumber(command, "--base", 0, 255, "B",
+                   "Depth value of the model's farthest visible point and of a round letter's "
+                   "edge, 0..255 (default 64)",
+                   [&scene](int v) { scene.style.base = scene.textStyle.base = v; });
     command
         .add_option("--font", scene.textStyle.fontPattern,
                     Wrapped("fontconfig pattern of the text's font (default 'DejaVu "

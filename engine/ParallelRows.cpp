@@ -3,6 +3,7 @@
 
 #include "RowPool.h"
 #include "RunContext.h"
+#include "pixelbuffer/ThreadCount.h"
 
 #include <algorithm>
 #include <atomic>
@@ -102,8 +103,7 @@ bool RowsAreIndependent(const TStereogramSettings& s) {
 
 int RowThreads(const TStereogramSettings& s) {
     if (!RowsAreIndependent(s)) return 1;
-    const int cores = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
-    return std::clamp(s.Threads > 0 ? s.Threads : cores, 1, std::max(s.Height, 1));
+    return std::min(UsableThreads(s.Threads), std::max(s.Height, 1));
 }
 
 std::uint64_t DrawsPerFreeColumn(const TStereogramSettings& s) {

@@ -2,11 +2,13 @@
 // from the centre strip, and the averaging of each group of oversampled columns into one pixel.
 
 #include "engine/Errors.h"
+#include "engine/SettingLimits.h"
 
 #include "FastDivisor.h"
 #include "RunContext.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace dotforge {
@@ -15,7 +17,6 @@ namespace {
 
 // Keeps every column sum of the tiling, up to WidthOs + 1.5 x PatternWidthOs, within 32 bits.
 constexpr std::int64_t kMaxTexturedColumns = std::int64_t{1} << 28;
-constexpr int kMaxOversampling = 8;
 
 // Every column its own partner. Blocks of a fixed size let the compiler store several entries
 // at once.
@@ -51,9 +52,11 @@ void AverageGroups(const std::int32_t* colours, std::int32_t pixels, std::uint8_
 }
 
 using TAverageGroups = void (*)(const std::int32_t*, std::int32_t, std::uint8_t*);
-constexpr TAverageGroups kAverageGroups[kMaxOversampling] = {
-    AverageGroups<1>, AverageGroups<2>, AverageGroups<3>, AverageGroups<4>,
-    AverageGroups<5>, AverageGroups<6>, AverageGroups<7>, AverageGroups<8>};
+constexpr TAverageGroups kAverageGroups[] = {AverageGroups<1>, AverageGroups<2>, AverageGroups<3>,
+                                             AverageGroups<4>, AverageGroups<5>, AverageGroups<6>,
+                                             AverageGroups<7>, AverageGroups<8>};
+static_assert(std::size(kAverageGroups) == std::size_t{limits::kOversampling.high},
+              "one averaging variant for every oversampling the settings allow");
 
 void LinkTexturedRow(const TRunContext& run, TRowWorkspace& workspace, int row) {
     const std::int32_t widthOs = run.geometry.WidthOs;
@@ -140,8 +143,10 @@ void CheckTexturedGeometry(const TRunContext& run) {
         throw EStereogramError("Separation is " + std::to_string(g.PatternWidth) +
                                " pixels; textured stereograms need at least 1 (check the depths)");
     // SetOversampling keeps it within these bounds; the averaging has one variant per value.
-    if (s.Oversampling < 1 || s.Oversampling > kMaxOversampling)
-        throw EStereogramError("Oversampling must lie between 1 and 8");
+    if (s.Oversampling < limits::kOversampling.low || s.Oversampling > limits::kOversampling.high)
+        throw EStereogramError("Oversampling must lie between " +
+                               std::to_string(limits::kOversampling.low) + " and " +
+                               std::to_string(limits::kOversampling.high));
     const std::int64_t oversampling = s.Oversampling;
     if (std::int64_t{s.Width} * oversampling > kMaxTexturedColumns ||
         std::int64_t{g.PatternWidth} * oversampling > kMaxTexturedColumns)

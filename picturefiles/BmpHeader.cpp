@@ -5,6 +5,7 @@
 #include "LittleEndian.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace dotforge {
@@ -44,11 +45,16 @@ struct TInfoHeader {
     throw EDecodeError(TDecodeFailure::NotValid, reason);
 }
 
-THeaderKind KindOfHeader(std::uint32_t size) {
+std::optional<THeaderKind> KnownKindOfHeader(std::uint32_t size) {
     if (size == kCoreHeaderSize) return THeaderKind::Core;
     if (size == 40 || size == 52 || size == 56 || size == 108 || size == kV5HeaderSize)
         return THeaderKind::Windows;
     if (size >= 16 && size <= 64) return THeaderKind::Os2;
+    return std::nullopt;
+}
+
+THeaderKind KindOfHeader(std::uint32_t size) {
+    if (const std::optional<THeaderKind> kind = KnownKindOfHeader(size)) return *kind;
     Invalid("an info header of " + std::to_string(size) + " bytes is not supported");
 }
 
@@ -153,6 +159,12 @@ void RequireBmpBytes(TByteSpan data, std::size_t offset, std::size_t count, cons
     if (offset > data.size() || count > data.size() - offset)
         throw EDecodeError(TDecodeFailure::Truncated,
                            std::string("the file ends inside its ") + part);
+}
+
+bool HasBmpSignature(TByteSpan data) {
+    // "BM" alone starts many a text file; an info header of a size we know makes it a BMP.
+    if (data.size() < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M') return false;
+    return KnownKindOfHeader(LoadU32(data.data() + kFileHeaderSize)).has_value();
 }
 
 TBmpLayout ReadBmpLayout(TByteSpan data) {

@@ -29,6 +29,9 @@ struct TBmpLayout {
     std::size_t pixelOffset = 0;
 };
 
+// The "BM" signature followed by an info header of a size ReadBmpLayout knows.
+bool HasBmpSignature(TByteSpan data);
+
 // Reads the file header, the info header (core, OS/2 2.x, or Windows up to V5), the bit-field
 // masks and the colour table. Throws EDecodeError; data must not be empty.
 TBmpLayout ReadBmpLayout(TByteSpan data);

@@ -1,5 +1,5 @@
-// Picture files by name: the format from the extension, the bytes through FileBytes and
-// AtomicFile, and the codecs' failures turned into the messages the windows and the
+// Picture files by name: the format from the content (or the extension), the bytes through
+// FileBytes and AtomicFile, and the codecs' failures turned into the messages the windows and the
 // command-line tool show.
 
 #include "picturefiles/PictureFiles.h"
@@ -7,6 +7,7 @@
 #include "AtomicFile.h"
 #include "FileBytes.h"
 #include "picturefiles/PictureCodecs.h"
+#include "picturefiles/PictureFormats.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,24 +30,11 @@ std::string ExtensionOf(const std::filesystem::path& path) {
     return dot == std::string::npos ? std::string() : LowerCase(name.substr(dot + 1));
 }
 
-const char* FormatName(TPictureFormat format) {
-    switch (format) {
-    case TPictureFormat::Bmp:
-        return "BMP";
-    case TPictureFormat::Jpeg:
-        return "JPEG";
-    case TPictureFormat::Png:
-        return "PNG";
-    }
-    return "picture";
-}
-
 [[noreturn]] void ThrowUnknownFormat(const std::filesystem::path& path) {
     const std::string extension = ExtensionOf(path);
     const bool iconOrMetafile = extension == "ico" || extension == "wmf" || extension == "emf";
-    const std::string reason = iconOrMetafile
-                                   ? "icons and metafiles hold no picture we can use"
-                                   : "its name does not end in .bmp, .jpg, .jpeg or .png";
+    const std::string reason = iconOrMetafile ? "icons and metafiles hold no picture we can use"
+                                              : "it is not a " + PictureFormatNames() + " file";
     throw EUnknownPictureFormat(path.string() + " is not a picture file we read: " + reason,
                                 reason);
 }
@@ -57,7 +45,8 @@ const char* FormatName(TPictureFormat format) {
     const std::string reason = error.what();
     switch (error.Failure()) {
     case TDecodeFailure::NotValid:
-        throw EInvalidGraphic(name + " is not a valid " + FormatName(format) + " file: " + reason,
+        throw EInvalidGraphic(name + " is not a valid " +
+                                  std::string(PictureFormatEntry(format).name) + " file: " + reason,
                               reason);
     case TDecodeFailure::Truncated:
         throw EPictureFileError("Stream read error", reason);
@@ -76,35 +65,28 @@ const char* FormatName(TPictureFormat format) {
     throw EPictureFileError(name + ": " + reason, reason);
 }
 
-TBitmap Decode(TPictureFormat format, TByteSpan bytes, TDecodeNotes& notes) {
-    switch (format) {
-    case TPictureFormat::Bmp:
-        return DecodeBmp(bytes);
-    case TPictureFormat::Jpeg:
-        return DecodeJpeg(bytes, {}, &notes);
-    case TPictureFormat::Png:
-        return DecodePng(bytes);
-    }
-    return {};
-}
-
 } // namespace
 
 std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& path) {
     const std::string extension = ExtensionOf(path);
-    if (extension == "bmp") return TPictureFormat::Bmp;
-    if (extension == "jpg" || extension == "jpeg") return TPictureFormat::Jpeg;
-    if (extension == "png") return TPictureFormat::Png;
+    for (const TPictureFormatEntry& entry : PictureFormats())
+        for (std::string_view known : entry.extensions)
+            if (extension == known) return entry.format;
     return std::nullopt;
 }
 
 TPicture LoadPictureFile(const std::filesystem::path& path, bool* endsEarly) {
-    const std::optional<TPictureFormat> format = PictureFormatOf(path);
+    TBytes bytes = ReadFileBytes(path);
+    // The name counts only where the bytes say nothing: an empty file, one cut short, or one of
+    // no format we know, which the format of its name then explains best.
+    std::optional<TPictureFormat> format = PictureFormatOfContent(bytes);
+    if (!format) format = PictureFormatOf(path);
     if (!format) ThrowUnknownFormat(path);
     TDecodeNotes notes;
     try {
+        TBitmap bitmap = PictureFormatEntry(*format).read(bytes, notes);
         // The bytes go as soon as the pixels are out: a small file may declare a huge picture.
-        TBitmap bitmap = Decode(*format, ReadFileBytes(path), notes);
+        TBytes().swap(bytes);
         if (endsEarly) *endsEarly = notes.endsEarly;
         return TPicture(std::move(bitmap)); // a bitmap without pixels makes no picture
     } catch (const EDecodeError& error) {
@@ -114,12 +96,12 @@ TPicture LoadPictureFile(const std::filesystem::path& path, bool* endsEarly) {
 
 void SaveBmpFile(const TBitmap& bitmap, const std::filesystem::path& path,
                  std::optional<TPhysicalSize> size) {
-    WriteFileAtomically(path, EncodeBmp(bitmap, size));
+    SavePictureFile(bitmap, path, TPictureFormat::Bmp, 0, size);
 }
 
 void SaveJpegFile(const TBitmap& bitmap, const std::filesystem::path& path, int quality,
                   std::optional<TPhysicalSize> size) {
-    WriteFileAtomically(path, EncodeJpeg(bitmap, quality, size));
+    SavePictureFile(bitmap, path, TPictureFormat::Jpeg, quality, size);
 }
 
 void SavePngFile(const TBitmap& bitmap, const std::filesystem::path& path,
@@ -129,23 +111,13 @@ void SavePngFile(const TBitmap& bitmap, const std::filesystem::path& path,
 
 void SavePngFileOnThreads(const TBitmap& bitmap, const std::filesystem::path& path,
                           std::optional<TPhysicalSize> size, unsigned threads) {
-    WriteFileAtomically(path, EncodePng(bitmap, size, threads));
+    SavePictureFile(bitmap, path, TPictureFormat::Png, 0, size, threads);
 }
 
 void SavePictureFile(const TBitmap& bitmap, const std::filesystem::path& path,
                      TPictureFormat format, int quality, std::optional<TPhysicalSize> size,
                      unsigned threads) {
-    switch (format) {
-    case TPictureFormat::Bmp:
-        SaveBmpFile(bitmap, path, size);
-        return;
-    case TPictureFormat::Jpeg:
-        SaveJpegFile(bitmap, path, quality, size);
-        return;
-    case TPictureFormat::Png:
-        SavePngFileOnThreads(bitmap, path, size, threads);
-        return;
-    }
+    WriteFileAtomically(path, PictureFormatEntry(format).write(bitmap, {quality, size, threads}));
 }
 
 } // namespace dotforge

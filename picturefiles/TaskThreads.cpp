@@ -1,5 +1,7 @@
 #include "TaskThreads.h"
 
+#include "pixelbuffer/ThreadCount.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -11,8 +13,8 @@
 namespace dotforge {
 
 unsigned ThreadsOrAllCores(unsigned threads) {
-    if (threads != 0) return threads;
-    return std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(
+        UsableThreads(static_cast<int>(std::min(threads, static_cast<unsigned>(kMaxThreads)))));
 }
 
 void RunTasks(unsigned threads, std::size_t count, const std::function<void(std::size_t)>& task) {

@@ -7,7 +7,7 @@
 
 namespace dotforge {
 
-// The thread count a caller's 0 stands for: every core.
+// The thread count a caller's count stands for, by UsableThreads: 0 is every core.
 unsigned ThreadsOrAllCores(unsigned threads);
 
 // Runs task(0) .. task(count - 1), each once, on at most `threads` threads (0: every core), the

@@ -36,51 +36,28 @@ void CopyIndexedRows(const TBitmap& bitmap, const std::vector<std::uint8_t*>& sc
 
 } // namespace
 
-void TFastDIBVesk::SetInfo(std::uint8_t* bits, int width, int height) {
-    const std::int64_t rows = std::abs(static_cast<std::int64_t>(height));
-    const std::int64_t stride = (24 * static_cast<std::int64_t>(width) + 31) / 32 * 4;
-    header_.Info.biWidth = width;
-    height_ = static_cast<std::int32_t>(rows);
-    header_.Info.biHeight = static_cast<std::int32_t>(-rows);
-    header_.Info.biBitCount = 24;
-    header_.Info.biCompression = BI_RGB;
-    bytesPerLine_ = static_cast<std::int32_t>(stride);
-    header_.Info.biSizeImage = static_cast<std::uint32_t>(stride * rows);
-    if (bits != nullptr) FillScanlines(bits);
-}
-
-void TFastDIBVesk::FillScanlines(std::uint8_t* bits) {
-    bits_ = bits;
-    scanlines_.resize(static_cast<std::size_t>(std::max(height_, 0)));
-    for (std::int32_t y = 0; y < height_; ++y)
-        scanlines_[y] = bits + static_cast<std::ptrdiff_t>(y) * bytesPerLine_;
-}
-
 void TFastDIBVesk::SetSize(int width, int height) {
     // The pixels are left as they are anyway; a new block of memory would cost a page fault
     // per page when it is first written.
-    // Only memory of its own: pixels that SetInfo pointed elsewhere are not the buffer's to keep.
-    if (section_ && bits_ == section_.get() && width == Width() && height == height_) return;
-    SetInfo(nullptr, width, height);
+    if (section_ && width == width_ && height == height_) return;
     section_.reset();
-    bits_ = nullptr;
-    // Checked on the exact 64-bit sizes: the 32-bit stride of a very wide row has wrapped.
+    scanlines_.clear();
+    width_ = width;
+    height_ = static_cast<std::int32_t>(std::abs(static_cast<std::int64_t>(height)));
+    // Checked on the exact 64-bit sizes: the 32-bit stride of a very wide row would wrap.
     const std::int64_t stride = (24 * static_cast<std::int64_t>(width) + 31) / 32 * 4;
     const std::int64_t bytes = stride * height_;
     const bool fits = width > 0 && height > 0 &&
                       stride <= std::numeric_limits<std::int32_t>::max() &&
                       bytes <= kMaxBitmapBytes;
-    if (fits) {
-        const auto size = static_cast<std::size_t>(bytes);
-        section_ = std::unique_ptr<std::uint8_t[], TSectionDeleter>(
-            TBigAllocator<std::uint8_t>::TryAllocate(size), TSectionDeleter{size});
-    }
-    if (section_) {
-        FillScanlines(section_.get());
-    } else {
-        // Like a refused section: no addressable pixels, and no row table pointing nowhere.
-        scanlines_.clear();
-    }
+    if (!fits) return; // like a refused section: no addressable pixels, no row table
+    const auto size = static_cast<std::size_t>(bytes);
+    section_ = std::unique_ptr<std::uint8_t[], TSectionDeleter>(
+        TBigAllocator<std::uint8_t>::TryAllocate(size), TSectionDeleter{size});
+    if (!section_) return;
+    scanlines_.resize(static_cast<std::size_t>(height_));
+    for (std::int32_t y = 0; y < height_; ++y)
+        scanlines_[y] = section_.get() + static_cast<std::ptrdiff_t>(y) * stride;
 }
 
 void TFastDIBVesk::LoadFromHandle(const TBitmap* bitmap) {

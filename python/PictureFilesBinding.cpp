@@ -4,6 +4,7 @@
 #include "ArrayPictures.h"
 #include "Bindings.h"
 #include "picturefiles/PictureFiles.h"
+#include "picturefiles/PictureFormats.h"
 
 #include <pybind11/stl/filesystem.h>
 
@@ -42,8 +43,8 @@ py::array_t<std::uint8_t> Load(const std::filesystem::path& path) {
 void Save(py::handle array, const std::filesystem::path& path, int quality, int dpi) {
     const std::optional<TPictureFormat> format = PictureFormatOf(path);
     if (!format)
-        throw py::value_error("'" + path.string() +
-                              "': the name must end in .bmp, .jpg, .jpeg or .png");
+        throw py::value_error("'" + path.string() + "': the name must end in " +
+                              PictureExtensions());
     if (quality < 1 || quality > 100)
         throw py::value_error("quality=" + std::to_string(quality) + " is not from 1 to 100");
     if (dpi < 1 || dpi > kMaxDpi)
@@ -59,7 +60,10 @@ void Save(py::handle array, const std::filesystem::path& path, int quality, int 
     }
 }
 
-const char* const kLoadDoc = R"(Read a BMP, JPEG or PNG file (chosen by its extension).
+std::string LoadDoc() {
+    return "Read a " + PictureFormatNames() +
+           R"( file (chosen by its content, or by its extension where
+the content says nothing).
 
 path: str or os.PathLike.
 Returns a new (height, width, 3) uint8 array, red, green, blue: the pixels the
@@ -67,11 +71,15 @@ command-line tool hands the engine for the same file. A BMP without pixels
 gives a (0, 0, 3) array. Raises OSError naming the file and the reason when it
 cannot be opened or is not a picture Dotforge reads.
 )";
+}
 
-const char* const kSaveDoc = R"(Write an array as a BMP, JPEG or PNG file (chosen by its extension).
+std::string SaveDoc() {
+    return "Write an array as a " + PictureFormatNames() +
+           R"( file (chosen by its extension).
 
 array: (height, width) grey or (height, width, 3) red, green, blue, uint8.
-path: str or os.PathLike; .bmp, .jpg, .jpeg or .png.
+path: str or os.PathLike; )" +
+           PictureExtensions() + R"(.
 quality: JPEG quality, 1..100 (default 80); other formats ignore it.
 dpi: pixels per inch written into the file as its physical size, 1..65535
     (default 72): give the dpi the stereogram was rendered at, so that it
@@ -81,13 +89,15 @@ The file is written through a temporary file that replaces an existing one
 only when complete. Raises ValueError for a bad array, name, quality or dpi,
 and OSError when the file cannot be written (an existing file is then kept).
 )";
+}
 
 } // namespace
 
 void AddPictureFiles(py::module_& module) {
-    module.def("load", &Load, py::arg("path"), kLoadDoc);
+    // pybind11 keeps its own copies of the texts.
+    module.def("load", &Load, py::arg("path"), LoadDoc().c_str());
     module.def("save", &Save, py::arg("array"), py::arg("path"), py::kw_only(),
-               py::arg("quality") = 80, py::arg("dpi") = 72, kSaveDoc);
+               py::arg("quality") = 80, py::arg("dpi") = 72, SaveDoc().c_str());
 }
 
 } // namespace dotforge::python

@@ -4,6 +4,8 @@
 
 #include "RunKeywords.h"
 
+#include "pixelbuffer/ThreadCount.h"
+
 #include <cmath>
 #include <limits>
 
@@ -130,7 +132,7 @@ bool StoreRunKeyword(const std::string& name, py::handle value, TRunKeywords& ru
     } else if (name == "guides") {
         run.guides = Guides(value);
     } else if (name == "threads") {
-        run.threads = Whole<std::int32_t>(name, value, 0);
+        run.threads = Whole<std::int32_t>(name, value, 0, kMaxThreads);
     } else {
         return false;
     }
@@ -206,7 +208,7 @@ std::string RunKeywordsDoc() {
     add("guides", "bool or str: 'top', 'bottom'",
         "Add a white band of DPI/4 rows with two black dots, as far apart as the far plane "
         "repeats, to converge on: above the picture (True or 'top') or below it");
-    add("threads", "int, 0 or more",
+    add("threads", "int, 0.." + std::to_string(kMaxThreads),
         "Rows rendered at once; 0 or None takes every core. The pixels are the same for any "
         "count");
     return doc;

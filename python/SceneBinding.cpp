@@ -20,10 +20,6 @@
 namespace dotforge::python {
 namespace {
 
-// As on the command line: a million triangles load in about a second; a reader still busy after
-// this has hung.
-constexpr std::chrono::seconds kModelTimeLimit{30};
-
 std::optional<scene::TUpAxis> UpAxis(const std::optional<std::string>& up) {
     if (!up) return std::nullopt;
     if (*up == "x") return scene::TUpAxis::X;
@@ -50,7 +46,7 @@ py::array_t<std::uint8_t> DepthFromModel(const std::filesystem::path& path, int 
     TBitmap depth;
     {
         const py::gil_scoped_release release;
-        const scene::TModel model = scene::LoadModelFileIsolated(path, kModelTimeLimit);
+        const scene::TModel model = scene::LoadModelFileIsolated(path);
         depth = scene::ModelDepthPicture(model, width, height, view, style);
     }
     return GreyArrayFromBitmap(depth);

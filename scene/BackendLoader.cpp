@@ -1,15 +1,14 @@
 // The programs' side of the table: the same four functions as the module has, each loading the
-// module on first use and raising its failures as ESceneError again.
+// module on first use (ModuleEntry) and raising its failures as ESceneError again.
 
 #include "AssimpScene.h"
 #include "SceneBackends.h"
+#include "scene/ModuleEntry.h"
 #include "scene/SceneErrors.h"
 #include "scene/SceneModule.h"
 
 #include <mutex>
 #include <vector>
-
-#include <dlfcn.h>
 
 namespace dotforge::scene {
 namespace {
@@ -18,23 +17,14 @@ namespace {
 std::mutex folderGuard;
 std::filesystem::path firstFolder;
 
-void* OpenModule() {
-    const std::vector<std::filesystem::path> places = PlacesOf(DOTFORGE_SCENE_MODULE);
-    for (std::size_t i = 0; i + 1 < places.size(); ++i)
-        if (std::filesystem::exists(places[i]))
-            if (void* module = dlopen(places[i].c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
-    // The built one is tried whatever, so that dlerror() tells why it failed.
-    if (void* module = dlopen(places.back().c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
-    throw ESceneError(std::string("the model and text module cannot be loaded: ") + dlerror());
-}
-
 const TSceneBackends& Backends() {
     static const TSceneBackends* const backends = [] {
-        void* symbol = dlsym(OpenModule(), "dotforge_scene_backends");
-        if (symbol == nullptr)
-            throw ESceneError("the model and text module " DOTFORGE_SCENE_MODULE
-                              " has no entry point");
-        return reinterpret_cast<TSceneBackendsEntry>(symbol)();
+        try {
+            return reinterpret_cast<TSceneBackendsEntry>(ModuleEntry(
+                DOTFORGE_SCENE_MODULE, "dotforge_scene_backends", "model and text module"))();
+        } catch (const std::runtime_error& error) {
+            throw ESceneError(error.what());
+        }
     }();
     return *backends;
 }

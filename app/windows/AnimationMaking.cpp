@@ -5,10 +5,10 @@
 #include "animation/FrameWriters.h"
 #include "engine/Guides.h"
 #include "engine/Random.h"
+#include "pixelbuffer/ThreadCount.h"
 
 #include <algorithm>
 #include <stdexcept>
-#include <thread>
 
 namespace dotforge {
 
@@ -46,10 +46,6 @@ class TKeptFrames : public IFrameWriter {
     int index_ = 0;
 };
 
-int RenderThreads() {
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 // The depth frames as the command line's animate makes them for --model or --text: the default
 // depth style, the text from its view straight on.
 std::unique_ptr<IDepthFrames> Turntable(const TAnimationJob& job, std::stop_token stop) {
@@ -61,7 +57,7 @@ std::unique_ptr<IDepthFrames> Turntable(const TAnimationJob& job, std::stop_toke
             TextTurntableModel(job.text.text, width, height, job.text.style));
     return TurntableFrames(std::move(model), width, height,
                            job.model ? job.view : scene::TModelView{}, scene::TDepthStyle{},
-                           {job.request.frames, job.request.turn, RenderThreads()},
+                           {job.request.frames, job.request.turn, UsableThreads(0)},
                            std::move(stop));
 }
 
@@ -74,7 +70,7 @@ TAnimationRun RunFor(const TAnimationJob& job) {
             return WithGuides(result, engine, TGuidesPlace::Top);
         };
     run.seed = job.settings.FixedSeed.value_or(TRandom::ClockSeed());
-    run.threads = RenderThreads();
+    run.threads = UsableThreads(0);
     return run;
 }
 

@@ -85,7 +85,7 @@ void TForm1::StartModel(const QString& FileName) {
         [path, width, height, model, FileName](std::stop_token stop) {
             // Closing the window stops the reading rather than waiting for the time limit.
             try {
-                *model = scene::LoadModelFileIsolated(path, kModelTimeLimit, std::move(stop));
+                *model = scene::LoadModelFileIsolated(path, scene::kModelTimeLimit, std::move(stop));
             } catch (const scene::ESceneError& error) {
                 throw std::runtime_error(ModelErrorText(FileName, error).toStdString());
             }

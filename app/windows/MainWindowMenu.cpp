@@ -27,17 +27,6 @@ const QString kMenuHint = QStringLiteral("Haz clic con el botón derecho para ve
 // keys or a dragged track bar to count as one change.
 constexpr int kPreviewQuietMs = 200;
 
-// Pictures count as the same when they share their bitmap, which a picture never changes.
-bool SameSettings(const TStereogramSettings& a, const TStereogramSettings& b) {
-    return a.DepthMap.Bitmap() == b.DepthMap.Bitmap() && a.MaskMap.Bitmap() == b.MaskMap.Bitmap() &&
-           a.Height == b.Height && a.Width == b.Width && a.DotIntensity == b.DotIntensity &&
-           a.DPI == b.DPI && a.Oversampling == b.Oversampling && a.StereoType == b.StereoType &&
-           a.Blur == b.Blur && a.RandomDotColor == b.RandomDotColor &&
-           a.ObservDistance == b.ObservDistance && a.Max3Ddepth == b.Max3Ddepth &&
-           a.Min3Ddepth == b.Min3Ddepth && a.FixedSeed == b.FixedSeed &&
-           a.SizeLimit == b.SizeLimit && a.CrossEyed == b.CrossEyed && a.Threads == b.Threads;
-}
-
 } // namespace
 
 QAction* TForm1::AddMenuItem(const char* name, const QString& caption, void (TForm1::*handler)(),
@@ -146,8 +135,7 @@ void TForm1::PreviewDue() {
     if (closing_ || !LivePreview1->isChecked() || lockedDuringRun_) return;
     const TStereogramSettings& settings = Stereogram1.Settings();
     const bool guides = Guides1->isChecked();
-    if (lastPreview_ && SameSettings(*lastPreview_, settings) && lastPreviewGuides_ == guides)
-        return;
+    if (lastPreview_ && *lastPreview_ == settings && lastPreviewGuides_ == guides) return;
     lastPreview_ = settings;
     lastPreviewGuides_ = guides;
     if (Running()) Generation->Stop();

@@ -11,6 +11,7 @@
 #include "kit/WindowGeometry.h"
 #include "windows/GenerationRun.h"
 #include "windows/MainWindow.h"
+#include "windows/PictureFilters.h"
 #include "windows/ResultWindow.h"
 #include "windows/SceneDepth.h"
 
@@ -25,10 +26,7 @@ namespace dotforge {
 
 namespace {
 
-// The classic entry comes first; the second also offers the PNG files the samples come as.
-const QString kPictureFilter =
-    QStringLiteral("Image files (*.BMP,*.JPG)|*.BMP;*.JPG|"
-                   "All pictures (*.BMP,*.JPG,*.JPEG,*.PNG)|*.BMP;*.JPG;*.JPEG;*.PNG");
+const QString kPictureFilter = OpenPictureFilter();
 // The depth box also takes models, which become a depth picture.
 const QString kDepthFilter = kPictureFilter + QLatin1Char('|') + ModelFilter();
 // The entry that shows every picture we read: the bundled samples are all PNGs, and a dialog

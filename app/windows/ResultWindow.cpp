@@ -8,6 +8,7 @@
 #include "kit/ImageBox.h"
 #include "kit/WindowGeometry.h"
 #include "picturefiles/PictureFiles.h"
+#include "windows/PictureFilters.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -243,10 +244,7 @@ void TForm2::SetBorderless(bool borderless) {
 }
 
 void TForm2::SaveToBPMfile1Click() {
-    SaveWithDialog(QStringLiteral(".BMP"), QStringLiteral("BMP files (*.BMP)|*.BMP"),
-                   [this](const TBitmap& bitmap, const QString& fileName) {
-                       SaveBmpFile(bitmap, FilePath(fileName), PhysicalSizeAt(resultDpi_));
-                   });
+    SaveAs(TPictureFormat::Bmp, 0);
 }
 
 void TForm2::N20Compress1Click() {
@@ -266,17 +264,18 @@ void TForm2::N80Compress1Click() {
 }
 
 void TForm2::SaveAsJpeg(int quality) {
-    SaveWithDialog(QStringLiteral(".JPG"), QStringLiteral("Jpeg files (*.JPG)|*.JPG"),
-                   [this, quality](const TBitmap& bitmap, const QString& fileName) {
-                       SaveJpegFile(bitmap, FilePath(fileName), quality,
-                                    PhysicalSizeAt(resultDpi_));
-                   });
+    SaveAs(TPictureFormat::Jpeg, quality);
 }
 
 void TForm2::SaveToPngfile1Click() {
-    SaveWithDialog(QStringLiteral(".PNG"), QStringLiteral("PNG files (*.PNG)|*.PNG"),
-                   [this](const TBitmap& bitmap, const QString& fileName) {
-                       SavePngFile(bitmap, FilePath(fileName), PhysicalSizeAt(resultDpi_));
+    SaveAs(TPictureFormat::Png, 0);
+}
+
+void TForm2::SaveAs(TPictureFormat format, int quality) {
+    SaveWithDialog(SavePictureExtension(format), SavePictureFilter(format),
+                   [this, format, quality](const TBitmap& bitmap, const QString& fileName) {
+                       SavePictureFile(bitmap, FilePath(fileName), format, quality,
+                                       PhysicalSizeAt(resultDpi_));
                    });
 }
 

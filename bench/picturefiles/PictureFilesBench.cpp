@@ -3,6 +3,7 @@
 
 #include "BenchFolder.h"
 #include "picturefiles/PictureFiles.h"
+#include "picturefiles/PictureFormats.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,29 +51,11 @@ const TBitmap& Picture() {
 }
 
 void Save(TPictureFormat format, const fs::path& path) {
-    switch (format) {
-    case TPictureFormat::Bmp:
-        SaveBmpFile(Picture(), path);
-        break;
-    case TPictureFormat::Jpeg:
-        SaveJpegFile(Picture(), path, 80);
-        break;
-    case TPictureFormat::Png:
-        SavePngFile(Picture(), path);
-        break;
-    }
+    SavePictureFile(Picture(), path, format, 80, std::nullopt);
 }
 
 fs::path PathFor(TPictureFormat format) {
-    switch (format) {
-    case TPictureFormat::Bmp:
-        return BenchFolder() / "picture.bmp";
-    case TPictureFormat::Jpeg:
-        return BenchFolder() / "picture.jpg";
-    case TPictureFormat::Png:
-        return BenchFolder() / "picture.png";
-    }
-    return {};
+    return BenchFolder() / ("picture." + std::string(PictureFormatEntry(format).extensions[0]));
 }
 
 void BM_Save(benchmark::State& state, TPictureFormat format) {

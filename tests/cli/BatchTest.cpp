@@ -243,7 +243,9 @@ TEST(Batch, CommandLineErrorsStopBeforeAnyJob) {
         {{"batch", jobs, "--shard", "3/3"}, 2, "I must be between 0 and N-1"},
         {{"batch", jobs, "--shard", "0/0"}, 2, "N must be at least 1"},
         {{"batch", jobs, "--shard", "two"}, 2, "is not I/N"},
-        {{"batch", jobs, "--jobs", "0"}, 2, "--jobs"},
+        {{"batch", jobs, "--jobs", "0"}, 2, "--jobs: '0' is not from 1 to 1024"},
+        // CLI11's own conversion said "Value abc not in range 1 to 1024".
+        {{"batch", jobs, "--jobs", "abc"}, 2, "--jobs: 'abc' is not a whole number"},
         {{"--dpi", "100", "batch", jobs}, 2, "batch takes its settings from the manifest"},
         {{"batch", dir.File("missing.jsonl").string()}, 1, "cannot read the manifest"},
         {{"batch", dir.Path().string()}, 1, "cannot read the manifest"},

@@ -159,6 +159,48 @@ INSTANTIATE_TEST_SUITE_P(
                    "--quality"}),
     [](const ::testing::TestParamInfo<TErrorCase>& info) { return info.param.name; });
 
+// Each command once parsed its numbers its own way: render took "+50" for --quality where depth
+// refused it, and batch --jobs went through CLI11's conversion. Alone on the line, an option
+// either fails on its value or gets as far as asking for what is missing.
+TEST(Numbers, EveryCommandTakesAndRefusesTheSameSpellings) {
+    struct TOption {
+        std::vector<std::string> args; // the option's name last
+        bool whole;
+    };
+    const std::vector<TOption> options{
+        {{"render", "--quality"}, true}, {{"depth", "--quality"}, true},
+        {{"render", "--threads"}, true}, {{"animate", "--threads"}, true},
+        {{"animate", "--frames"}, true}, {{"batch", "jobs.jsonl", "--jobs"}, true},
+        {{"geometry", "--dpi"}, true},   {{"depth", "--supersample"}, true},
+        {{"animate", "--fps"}, false},   {{"geometry", "--max-depth"}, false},
+        {{"depth", "--fov"}, false},
+    };
+    struct TSpelling {
+        std::string text;
+        bool wholeTakesIt;
+        bool realTakesIt;
+    };
+    const std::vector<TSpelling> spellings{
+        {"5", true, true},      {"+5", true, true},    {"05", true, true},    {"5.0", false, true},
+        {"5e0", false, true},   {"0x5", false, false}, {"5 ", false, false},  {" 5", false, false},
+        {"5abc", false, false}, {"++5", false, false}, {"+-5", false, false}, {"inf", false, false},
+        {"nan", false, false},  {"", false, false},
+    };
+    TTempFolder dir;
+    for (const TOption& option : options)
+        for (const TSpelling& spelling : spellings) {
+            std::vector<std::string> args = option.args;
+            args.push_back(spelling.text);
+            const TRunResult result = RunCli(args, dir.Path());
+            const bool refused = result.err.find(option.args.back() + ": '" + spelling.text +
+                                                 "' is not") != std::string::npos;
+            const bool expected = option.whole ? spelling.wholeTakesIt : spelling.realTakesIt;
+            EXPECT_EQ(!refused, expected) << option.args.front() << ' ' << option.args.back()
+                                          << " '" << spelling.text << "'\n"
+                                          << result.err;
+        }
+}
+
 TEST(Help, ListsEveryOptionWithItsUnitsAndSucceeds) {
     TTempFolder dir;
     for (const std::vector<std::string>& args :

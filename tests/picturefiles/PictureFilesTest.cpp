@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "* is not a picture file we read"},
         TLoadError{"icon", "depth.ico", Bytes({0, 0, 1, 0}), TErrorKind::Silent,
                    "* is not a picture file we read"},
-        TLoadError{"no_extension", "depth", nullptr, TErrorKind::Silent,
+        TLoadError{"no_extension", "depth", Bytes({1, 2, 3}), TErrorKind::Silent,
                    "* is not a picture file we read"},
         TLoadError{"invalid_bmp", "depth.bmp",
                    Bytes({'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0}),

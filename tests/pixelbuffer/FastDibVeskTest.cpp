@@ -12,7 +12,7 @@ TEST(FastDibVesk, NewBufferIsEmpty) {
     TFastDIBVesk buffer;
     EXPECT_EQ(buffer.Width(), 0);
     EXPECT_EQ(buffer.Height(), 0);
-    EXPECT_EQ(buffer.Bits(), nullptr);
+    EXPECT_FALSE(buffer.HasPixels());
     EXPECT_TRUE(buffer.Scanlines().empty());
 }
 
@@ -26,12 +26,11 @@ TEST_P(FastDibVeskSize, StrideAndRowTableFollowTheSize) {
     const auto [width, height, bytesPerLine] = GetParam();
     TFastDIBVesk buffer;
     buffer.SetSize(width, height);
-    EXPECT_EQ(buffer.BytesPerLine(), bytesPerLine);
     EXPECT_EQ(buffer.Width(), width);
     EXPECT_EQ(buffer.Height(), height);
     ASSERT_EQ(buffer.Scanlines().size(), static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
-        EXPECT_EQ(buffer.Scanlines()[y], buffer.Bits() + y * bytesPerLine);
+        EXPECT_EQ(buffer.Scanlines()[y], buffer.Scanlines()[0] + y * bytesPerLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strides, FastDibVeskSize,
@@ -42,9 +41,9 @@ TEST(FastDibVesk, PixelBytesLieInBlueGreenRedOrder) {
     TFastDIBVesk buffer;
     buffer.SetSize(4, 2);
     buffer.SetPixel(0, 0, TDibColor{3, 2, 1});
-    EXPECT_EQ(buffer.Bits()[0], 3);
-    EXPECT_EQ(buffer.Bits()[1], 2);
-    EXPECT_EQ(buffer.Bits()[2], 1);
+    EXPECT_EQ(buffer.Scanlines()[0][0], 3);
+    EXPECT_EQ(buffer.Scanlines()[0][1], 2);
+    EXPECT_EQ(buffer.Scanlines()[0][2], 1);
     EXPECT_EQ(buffer.GetPixel(0, 0), (TDibColor{3, 2, 1}));
     buffer.SetPixel(1, 3, TDibColor{7, 8, 9});
     EXPECT_EQ(buffer.Scanlines()[1][9], 7);
@@ -66,24 +65,17 @@ TEST(FastDibVesk, ResizingRebuildsTheRowTable) {
     TFastDIBVesk buffer;
     buffer.SetSize(10, 10);
     buffer.SetSize(3, 5);
-    EXPECT_EQ(buffer.BytesPerLine(), 12);
     ASSERT_EQ(buffer.Scanlines().size(), 5u);
-    EXPECT_EQ(buffer.Scanlines()[4], buffer.Bits() + 48);
+    EXPECT_EQ(buffer.Scanlines()[4], buffer.Scanlines()[0] + 48);
 }
 
-// A buffer of the same size is used again, but never memory that SetInfo lent it.
-TEST(FastDibVesk, ResizingTakesMemoryOfItsOwn) {
+// A buffer of the same size is used again: new memory costs a page fault per page.
+TEST(FastDibVesk, ResizingToTheSameSizeKeepsTheMemory) {
     TFastDIBVesk buffer;
     buffer.SetSize(4, 3);
-    const std::uint8_t* own = buffer.Bits();
+    const std::uint8_t* own = buffer.Scanlines()[0];
     buffer.SetSize(4, 3);
-    EXPECT_EQ(buffer.Bits(), own);
-
-    std::vector<std::uint8_t> lent(static_cast<std::size_t>(buffer.BytesPerLine()) * 3);
-    buffer.SetInfo(lent.data(), 4, 3);
-    buffer.SetSize(4, 3);
-    EXPECT_NE(buffer.Bits(), lent.data());
-    EXPECT_TRUE(buffer.HasPixels());
+    EXPECT_EQ(buffer.Scanlines()[0], own);
 }
 
 TEST(FastDibVesk, RefusedSizesLeaveNoPixels) {

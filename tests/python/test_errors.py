@@ -50,6 +50,8 @@ BAD_SETTINGS = {
     "negative-seed": ({"seed": -1}, "out of range"),
     "seed-beyond-32-bits": ({"seed": 2**32}, "out of range"),
     "negative-threads": ({"threads": -1}, "out of range"),
+    # The command line caps the count at 1024; Python took any.
+    "threads-beyond-the-cap": ({"threads": 10**6}, "out of range (0 to 1024)"),
     "guides-left": ({"guides": "left"}, "'top' or 'bottom'"),
     "unknown-paper": ({"paper": "a7"}, "is not one of 'a5'"),
     "paper-and-width": ({"paper": "a4", "width": 500}, "either paper or width/height"),

@@ -32,6 +32,11 @@ class IDepthFrames {
 // Refuses more frames than this, so that a typing slip does not start a week-long run.
 inline constexpr int kMaxFrames = 10000;
 
+// A turning model or text when not told otherwise: one full turn in 36 frames (a step of 10
+// degrees, small enough to look smooth at the default 10 frames a second).
+inline constexpr int kDefaultTurntableFrames = 36;
+inline constexpr double kDefaultTurntableTurn = 360;
+
 // Depth picture files, one a frame, in the order given.
 std::unique_ptr<IDepthFrames> DepthFiles(std::vector<std::filesystem::path> files);
 
@@ -52,9 +57,9 @@ bool IsAnimatedPictureName(const std::filesystem::path& file);
 // does not flicker as the model turns. A stop requested during that pass ends it early: the
 // frames are then not worth rendering.
 struct TTurntable {
-    int count = 36;
-    double turn = 360; // degrees over the whole animation
-    int threads = 1;   // for the first pass
+    int count = kDefaultTurntableFrames;
+    double turn = kDefaultTurntableTurn; // degrees over the whole animation
+    int threads = 1;                     // for the first pass
 };
 std::unique_ptr<IDepthFrames> TurntableFrames(std::shared_ptr<const scene::TModel> model, int width,
                                               int height, scene::TModelView view,

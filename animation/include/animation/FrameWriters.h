@@ -26,8 +26,10 @@ enum class TAnimationFormat { Webp, Gif, Mp4 };
 // By the name's extension (case does not matter); empty for any other.
 std::optional<TAnimationFormat> AnimationFormatOf(const std::filesystem::path& path);
 
+inline constexpr double kDefaultFps = 10;
+
 struct TAnimationSettings {
-    double fps = 10;
+    double fps = kDefaultFps;
     // WebP: empty is lossless, else lossy at this quality 0..100. MP4: 1..100, empty is
     // kDefaultVideoQuality. GIF takes none.
     std::optional<int> quality;

@@ -68,6 +68,9 @@ struct TStereogramSettings {
     bool CrossEyed = false;
     // Rows rendered at once; 0 takes every core. The picture is the same for any count.
     std::int32_t Threads = 0;
+
+    // Every field, the pictures by their bitmaps (TPicture): a new field is compared too.
+    bool operator==(const TStereogramSettings&) const = default;
 };
 
 // What the engine derives from the settings: the viewing geometry and the separation of every

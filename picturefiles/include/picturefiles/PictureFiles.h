@@ -42,7 +42,7 @@ class EPictureFileError : public std::runtime_error {
     std::string reason_;
 };
 
-// The file is not a picture we can read: an unknown extension, a BMP that is not valid, a JPEG
+// The file is not a picture we can read: of no format we know, a BMP that is not valid, a JPEG
 // whose header libjpeg rejects, a PNG whose header libpng rejects. The windows leave the picture
 // unchanged and stay silent about this family; the command-line tool reports it.
 class EInvalidGraphic : public EPictureFileError {
@@ -50,22 +50,23 @@ class EInvalidGraphic : public EPictureFileError {
     using EPictureFileError::EPictureFileError;
 };
 
-// The file name does not name a picture format we know (its extension is not bmp, jpg, jpeg or
-// png). The windows stay silent about it; the command-line tool reports it.
+// Neither the file's first bytes nor its extension name a picture format we know
+// (PictureFormats.h). The windows stay silent about it; the command-line tool reports it.
 class EUnknownPictureFormat : public EInvalidGraphic {
   public:
     using EInvalidGraphic::EInvalidGraphic;
 };
 
-// By the extension after the last dot, case ignored.
+// By the extension after the last dot, case ignored: what a file of this name is written as.
 std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& path);
 
-// Reads a picture file chosen by its extension: a BMP as stored (its own bits per pixel and
-// colour table), a grey PNG as pf8bit over a grey colour table, other JPEG and PNG files as
-// pf24bit. Throws the EInvalidGraphic family for files that are
-// not pictures we read, and EPictureFileError for the rest: "Cannot open file <name>", "Stream
-// read error" (a BMP that ends inside its headers, colour table or pixels), "JPEG error #<code>"
-// (a JPEG whose data libjpeg cannot decode, or an empty JPEG file), "Cannot read PNG file <name>:
+// Reads a picture file of the format its first bytes show, or, where they show none (an empty
+// file, one cut short, one of no format we know), the format its extension names: a BMP as stored
+// (its own bits per pixel and colour table), a grey PNG as pf8bit over a grey colour table, other
+// JPEG and PNG files as pf24bit. Throws the EInvalidGraphic family for files that are not pictures
+// we read, and EPictureFileError for the rest: "Cannot open file <name>", "Stream read error" (a
+// BMP that ends inside its headers, colour table or pixels), "JPEG error #<code>" (a JPEG whose
+// data libjpeg cannot decode, or an empty JPEG file), "Cannot read PNG file <name>:
 // ...", "<name> is too large: ..." (more than 65535 pixels a side or 2^28 in all, refused before
 // anything is allocated). Never returns a partly read picture except where a truncated JPEG is
 // decoded as far as its data goes (its missing rows grey; endsEarly, when asked for, says so). A
@@ -91,7 +92,7 @@ void SavePngFile(const TBitmap& bitmap, const std::filesystem::path& path,
 // file does not depend on the count.
 void SavePngFileOnThreads(const TBitmap& bitmap, const std::filesystem::path& path,
                           std::optional<TPhysicalSize> size, unsigned threads);
-// One of the three by format; quality is the JPEG's, threads the PNG's.
+// In the given format (PictureFormats.h); quality is the JPEG's, threads the PNG's.
 void SavePictureFile(const TBitmap& bitmap, const std::filesystem::path& path,
                      TPictureFormat format, int quality, std::optional<TPhysicalSize> size,
                      unsigned threads = 0);

@@ -21,6 +21,11 @@ class TPicture {
     int Height() const { return bitmap_ ? bitmap_->Height() : 0; }
 
     void Assign(const TPicture& other) { bitmap_ = other.bitmap_; }
+
+    // The same when they share their bitmap, or both hold none: since a bitmap never changes,
+    // that means the same pixels, found without looking at them. Equal pixels in two bitmaps
+    // still count as different pictures.
+    bool operator==(const TPicture& other) const { return bitmap_ == other.bitmap_; }
     void SetBitmap(TBitmap bitmap) { bitmap_ = Share(std::move(bitmap)); }
     void Clear() { bitmap_.reset(); }
 

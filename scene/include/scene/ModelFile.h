@@ -22,12 +22,16 @@ TModel LoadModelFile(const std::filesystem::path& path);
 // As LoadModelFile, from bytes; hint is the extension the bytes would have as a file ("stl").
 TModel LoadModelBytes(std::span<const std::byte> bytes, const std::string& hint);
 
+// A model reader still busy after this has hung; a million triangles load in about a second.
+inline constexpr std::chrono::seconds kModelTimeLimit{30};
+
 // As LoadModelFile, but the model library runs in a child process, so that a file it crashes or
 // hangs on costs an ESceneError instead of the program. A child still running after timeLimit is
 // killed, and so is one whose reading is stopped through stop (within a tenth of a second). Safe
 // to call from any thread of a program whose other threads keep running: the child only reads the
 // file and writes the mesh into a pipe.
-TModel LoadModelFileIsolated(const std::filesystem::path& path, std::chrono::milliseconds timeLimit,
+TModel LoadModelFileIsolated(const std::filesystem::path& path,
+                             std::chrono::milliseconds timeLimit = kModelTimeLimit,
                              std::stop_token stop = {});
 
 } // namespace dotforge::scene

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picturefiles/PictureFiles.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -104,6 +106,8 @@ class TForm2 : public QWidget {
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                      void (TForm2::*handler)());
     void SaveAsJpeg(int quality);
+    // quality: the JPEG's; the other formats take none.
+    void SaveAs(TPictureFormat format, int quality);
     // Runs the save dialog with the given default extension and filter, then hands the chosen
     // file to save; a cancelled dialog writes nothing.
     void SaveWithDialog(const QString& defaultExt, const QString& filter,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "animation/DepthFrames.h"
+#include "animation/FrameWriters.h"
 #include "scene/ModelDepth.h"
 #include "scene/TextDepth.h"
 
@@ -60,9 +62,9 @@ class TTurnDialog : public QDialog {
 // What "Animación..." asks for: how many frames, how far the model or text turns over them, and
 // how fast they play.
 struct TAnimationRequest {
-    int frames = 36;
-    double turn = 360; // degrees
-    double fps = 10;
+    int frames = animation::kDefaultTurntableFrames;
+    double turn = animation::kDefaultTurntableTurn; // degrees
+    double fps = animation::kDefaultFps;
 };
 
 // "Animación...": the frames, the turn and the frames per second. Opens with the last request.
