@@ -30,6 +30,7 @@ struct TAnimateOptions {
     std::string framesDir;
     int threads = 0; // every core
     bool quiet = false;
+    bool strict = false; // settings that give no viewable stereogram are errors, not warnings
 };
 
 inline constexpr int kDefaultTurntableFrames = 36;

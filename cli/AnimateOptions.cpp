@@ -100,6 +100,9 @@ void AddRunOptions(CLI::App& animate, TAnimateOptions& options) {
     AddNumber<int>(animate, "--threads", options.threads, 0, 1024, "N",
                    "Frames rendered at once, each on its own core (default 0: every core)");
     animate.add_flag("-q,--quiet", options.quiet, "No progress bar");
+    animate.add_flag("--strict", options.strict,
+                     Wrapped("Settings that give no viewable stereogram (warnings) are errors: "
+                             "nothing is written"));
 }
 
 } // namespace
@@ -114,7 +117,8 @@ CLI::App* AddAnimateCommand(CLI::App& app, TAnimateOptions& options) {
         ->add_option("-t,--texture", options.texture,
                      Wrapped("Texture picture for textured, colour picture for colored-dot "
                              "(.bmp, .jpg, .jpeg, .png)"))
-        ->type_name("TEXTURE");
+        ->type_name("TEXTURE")
+        ->check(FileNamed());
     AddOutputOptions(*animate, options);
     AddRunOptions(*animate, options);
     return animate;

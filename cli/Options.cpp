@@ -131,13 +131,6 @@ void AddChoice(CLI::App& app, const std::string& name, TSettingValues& values,
         ->type_name(names);
 }
 
-// An empty name would read as "no picture given" and fail only later, as a run without one.
-CLI::Validator FileNamed() {
-    return CLI::Validator(
-        [](std::string& name) { return name.empty() ? std::string("the file name is empty") : ""; },
-        "");
-}
-
 // What the command line adds to a setting's own description.
 std::string CommandLineNote(const TSettingRule& rule) {
     if (rule.key == "kind")
@@ -152,6 +145,13 @@ std::string ValueName(const TSettingRule& rule) {
 }
 
 } // namespace
+
+// An empty name would read as "no picture given" and fail only later, as a run without one.
+CLI::Validator FileNamed() {
+    return CLI::Validator(
+        [](std::string& name) { return name.empty() ? std::string("the file name is empty") : ""; },
+        "");
+}
 
 void AddSettingOptions(CLI::App& app, TSettingValues& values) {
     for (const TSettingRule& rule : SettingRules()) {

@@ -9,7 +9,8 @@
 
 namespace CLI {
 class App;
-}
+class Validator;
+} // namespace CLI
 
 namespace dotforge::cli {
 
@@ -38,6 +39,9 @@ inline constexpr int kDefaultJpegQuality = 80;
 // One option per engine setting, described from the engine's own rules. A setting left out keeps
 // the engine's initial value.
 void AddSettingOptions(CLI::App& app, TSettingValues& settings);
+
+// Refuses an empty file name, which would read as "no picture given" and fail only later.
+CLI::Validator FileNamed();
 void AddPictureOptions(CLI::App& command, TPictureOptions& pictures, bool depthRequired);
 void AddRenderOptions(CLI::App& render, TRenderOptions& options);
 
