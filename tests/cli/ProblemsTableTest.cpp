@@ -55,8 +55,8 @@ TEST_P(SameProblemsEverywhere, RenderBatchAndAnimate) {
 
     std::vector<std::string> render{"render", "-q",  "--seed", "1",
                                     "-d",     depth, "-o",     dir.File("r.png").string()};
-    std::vector<std::string> animate{
-        "animate", "-q", "--seed", "1", "-d", depth, depth, "-o", dir.File("a.gif").string()};
+    std::vector<std::string> animate{"animate", "-q", "--seed", "1",  "-d",
+                                     depth,     "-d", depth,    "-o", dir.File("a.gif").string()};
     for (const std::string& option : Options(c)) {
         render.push_back(option);
         animate.push_back(option);
