@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace dotforge {
 namespace {
@@ -62,7 +62,16 @@ TEST_P(ResolutionMatchesTheEngine, SettingsAndGeometry) {
     EXPECT_EQ(a.CrossEyed, b.CrossEyed);
     ASSERT_FALSE(r.failure) << r.failure->message;
     const TStereogramGeometry& g = engine.CheckedGeometry();
-    EXPECT_EQ(std::memcmp(&g, &r.geometry, sizeof g), 0);
+    const TStereogramGeometry& h = r.geometry;
+    // Field by field: the struct has padding.
+    EXPECT_EQ(std::tie(g.Separation, g.EyeSeparationPx, g.EyeSeparationOs, g.ViewDistancePx,
+                       g.FarDepthPx, g.NearDepthPx, g.PatternWidth, g.PatternWidthOs,
+                       g.PatternHeight, g.RowShift, g.WidthOs, g.CenterStart, g.PatternPhase,
+                       g.DepthOffsetX, g.DepthOffsetY, g.BlurDivisor, g.SeparationTable),
+              std::tie(h.Separation, h.EyeSeparationPx, h.EyeSeparationOs, h.ViewDistancePx,
+                       h.FarDepthPx, h.NearDepthPx, h.PatternWidth, h.PatternWidthOs,
+                       h.PatternHeight, h.RowShift, h.WidthOs, h.CenterStart, h.PatternPhase,
+                       h.DepthOffsetX, h.DepthOffsetY, h.BlurDivisor, h.SeparationTable));
     EXPECT_EQ(engine.Separation(), r.geometry.Separation);
 }
 
