@@ -68,8 +68,8 @@ std::uint32_t SeedOf(const TAnimationRun& run, int index) {
 
 std::optional<TDoneFrame> TPipeline::RenderFrame(int index, const std::function<TPicture()>& make) {
     const TPicture depth = make();
-    TStereogram engine(run_.settings);
-    run_.setUp(engine, depth);
+    TStereogram engine(run_.settingsFor ? run_.settingsFor(depth) : run_.settings);
+    if (!run_.settingsFor) run_.setUp(engine, depth);
     // The frames are the parallel work; an engine that split its rows too would only compete.
     engine.SetThreads(1);
     engine.SetFixedSeed(SeedOf(run_, index));

@@ -10,6 +10,7 @@
 #include "PictureIo.h"
 #include "ProgressBar.h"
 #include "animation/AnimationRun.h"
+#include "engine/Kinds.h"
 #include "engine/Random.h"
 #include "pixelbuffer/ThreadCount.h"
 
@@ -99,14 +100,45 @@ TAnimationFormat CheckCombinations(const TAnimateOptions& options) {
     return *format;
 }
 
-TAnimationRun RunFor(const TAnimateOptions& options, const TSettingValues& settings,
-                     const TPrintOptions& print, TPicture texture) {
+// What every frame shares; each frame adds its depth picture.
+job::TRenderRequest FrameRequest(const TAnimateOptions& options, const TSettingValues& settings,
+                                 const TPrintOptions& print, const TPicture& texture) {
+    job::TRenderRequest request;
+    request.settings = settings;
+    request.texture = texture;
+    request.textureName = options.texture;
+    request.print = print;
+    return request;
+}
+
+// The settings' clamps, problems and failures, told as render tells them before any frame is made.
+// The depth pictures' content does not change them; a kind that takes the depth picture's size
+// takes the colour picture's, which must be the same.
+void ReportSettings(const job::TRenderRequest& frames, bool strict) {
+    job::TRenderRequest request = frames;
+    if (KindRule(request.settings.StereoType.value_or(TStereogramSettings{}.StereoType))
+            .sizesToDepth)
+        request.depth.picture = request.texture;
+    const job::TPreparedJob prepared = job::Prepare(request);
+    // Settings without a geometry fail every frame: said once, before anything is written.
+    job::CheckGeometry(prepared, job::CommandLineSpelling());
+    job::CheckOutputSize(prepared, request.print, job::CommandLineSpelling());
+    ReportNotes(prepared, strict, std::cerr);
+}
+
+TAnimationRun RunFor(const TAnimateOptions& options, const job::TRenderRequest& frames) {
     TAnimationRun run;
-    run.setUp = [&settings, &print, texture](TStereogram& engine, const TPicture& depth) {
-        SetUpEngineWith(engine, depth, texture, settings, print);
+    run.settingsFor = [&frames](const TPicture& depth) {
+        job::TRenderRequest request = frames;
+        request.depth.picture = depth;
+        const job::TPreparedJob prepared = job::Prepare(request);
+        if (const TResolveFailure* failure = RunFailure(prepared.resolution))
+            throw job::EJobFailure(*failure, prepared.pictures, request.spelling);
+        return prepared.runSettings;
     };
-    if (print.guides)
-        run.finish = [place = *print.guides](const TBitmap& result, const TStereogram& engine) {
+    if (frames.print.guides)
+        run.finish = [place = *frames.print.guides](const TBitmap& result,
+                                                    const TStereogram& engine) {
             return WithGuides(result, engine, place);
         };
     run.seed = options.seed.value_or(TRandom::ClockSeed());
@@ -120,8 +152,7 @@ TAnimationRun RunFor(const TAnimateOptions& options, const TSettingValues& setti
 int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
                const TPrintOptions& print) {
     const TAnimationFormat format = CheckCombinations(options);
-    CheckPrintOptions(settings, print);
-    CheckTextureWanted(settings, {.depth = {}, .texture = options.texture, .scene = {}});
+    CheckUsage(settings, print, options.texture);
     // Nothing is written yet while the model is read: an interrupt may end the program there.
     std::shared_ptr<const scene::TModel> model = TurntableModel(options, settings);
     // Before the render threads, which must not take the signals, and before the first pass over
@@ -130,6 +161,8 @@ int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
     // The texture and the outputs are checked before that pass, which can take seconds.
     const TPicture texture =
         options.texture.empty() ? TPicture() : LoadPictureAs(options.texture, "texture", std::cerr);
+    const job::TRenderRequest frameRequest = FrameRequest(options, settings, print, texture);
+    ReportSettings(frameRequest, options.strict);
     const std::unique_ptr<IFrameWriter> file =
         AnimationFile(options.output, format, {options.fps, options.quality});
     std::vector<IFrameWriter*> writers;
@@ -141,7 +174,7 @@ int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
     writers.push_back(file.get()); // last: it cannot be put back once in place
     const std::unique_ptr<IDepthFrames> frames =
         DepthFramesFor(options, settings, std::move(model), interrupt.Token());
-    const TAnimationRun run = RunFor(options, settings, print, texture);
+    const TAnimationRun run = RunFor(options, frameRequest);
     std::optional<TCountBar> bar;
     if (!options.quiet && TProgressBar::WantedOn(stderr)) bar.emplace(stderr, "frames");
     const bool done = RenderAnimation(

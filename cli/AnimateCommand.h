@@ -31,6 +31,7 @@ struct TAnimateOptions {
     std::string framesDir;
     int threads = 0; // every core
     bool quiet = false;
+    bool strict = false; // settings that give no viewable stereogram are errors, not warnings
 };
 
 // dotforge-cli animate: an animated stereogram (.webp, .gif or .mp4) from a turning model or

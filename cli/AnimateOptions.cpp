@@ -106,6 +106,9 @@ void AddRunOptions(CLI::App& animate, TAnimateOptions& options) {
     AddNumber<int>(animate, "--threads", options.threads, 0, kMaxThreads, "N",
                    "Frames rendered at once, each on its own core (default 0: every core)");
     animate.add_flag("-q,--quiet", options.quiet, "No progress bar");
+    animate.add_flag("--strict", options.strict,
+                     Wrapped("Settings that give no viewable stereogram (warnings) are errors: "
+                             "nothing is written"));
 }
 
 } // namespace

@@ -3,39 +3,26 @@
 #include "DepthSource.h"
 #include "Options.h"
 #include "PrintOptions.h"
-#include "engine/Errors.h"
-#include "engine/Stereogram.h"
+#include "job/RenderJob.h"
 
 #include <ostream>
-#include <stdexcept>
+#include <string>
 
 namespace dotforge::cli {
 
-// Pictures and settings into the engine, in the order that gives every command the same
-// geometry: the size limit first (so that a large depth picture may grow the output), the
-// pictures, the settings, then the pictures fitted to the result.
-// Returns what was made in place of a depth picture file, if anything. A texture given to a kind
-// that makes its own is an EUsageError; an engine error comes out as std::runtime_error with its
-// cause in options (see ExplainEngineError). Warnings about the pictures go to notes.
-TMadeDepth SetUpEngine(TStereogram& engine, const TPictureOptions& pictures,
-                       const TSettingValues& settings, const TPrintOptions& print,
-                       std::ostream& notes);
+// Choices that cannot work together, refused before any work: an EUsageError. texture is the
+// -t given, empty for none.
+void CheckUsage(const TSettingValues& settings, const TPrintOptions& print,
+                const std::string& texture);
 
-// A depth picture larger than the output only shows its centre; keeping just that, cut where the
-// engine would centre it, gives the same stereogram and lets a huge picture go before the run
-// copies it into its buffers. The geometry report still shows the picture as it was given.
-void CropDepthToOutput(TStereogram& engine);
+// The render job a command line asks for: the depth picture read from its file or to be made
+// from the model or text, the texture read. Warnings about the pictures go to notes.
+job::TRenderRequest RequestFor(const TPictureOptions& pictures, const TSettingValues& settings,
+                               const TPrintOptions& print, std::ostream& notes);
 
-// -t given to a kind that makes its own dots or texture is an EUsageError.
-void CheckTextureWanted(const TSettingValues& settings, const TPictureOptions& pictures);
-
-// An engine error raised after SetUpEngine (by the geometry or the run), with its cause.
-std::runtime_error ExplainedRunError(const EStereogramError& error, const TStereogram& engine,
-                                     const TSettingValues& settings,
-                                     const TPictureOptions& pictures);
-// The same with pictures already read (an empty texture is none), for many runs of one set of
-// options; CheckPrintOptions is the caller's.
-void SetUpEngineWith(TStereogram& engine, const TPicture& depth, const TPicture& texture,
-                     const TSettingValues& settings, const TPrintOptions& print);
+// One "dotforge-cli: note: ..." line per size the classic limit cut down, then one "warning:"
+// (or "note:") line per problem. Under strict a warning stops the run instead: throws
+// std::runtime_error whose message holds every warning, one a line.
+void ReportNotes(const job::TPreparedJob& job, bool strict, std::ostream& notes);
 
 } // namespace dotforge::cli

@@ -1,7 +1,5 @@
 #include "GeometryJson.h"
 
-#include "Viewability.h"
-
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -28,20 +26,19 @@ class TJsonObject {
 
     void Add(const char* key, bool value) { Key(key) += value ? "true" : "false"; }
 
-    // Plain names only: nothing here needs escaping.
-    void Add(const char* key, const std::string& value) { Key(key) += '"' + value + '"'; }
+    // Names, and what a user typed (a font's name, a paper's).
+    void Add(const char* key, const std::string& value) { Key(key) += '"' + Escaped(value) + '"'; }
 
     void AddNull(const char* key) { Key(key) += "null"; }
 
-    void Add(const char* key, const std::vector<TViewProblem>& problems) {
+    void Add(const char* key, const std::vector<job::TReportProblem>& problems) {
         std::string& out = Key(key);
         out += '[';
         for (std::size_t i = 0; i < problems.size(); ++i) {
-            const TViewProblem& p = problems[i];
-            out += std::string(i == 0 ? "" : ",") + "\n    {\"Kind\": \"" +
-                   ViewProblemName(p.kind) + "\", \"Severity\": \"" +
-                   (p.severity == TViewSeverity::Warning ? "warning" : "note") +
-                   "\", \"Message\": \"" + Escaped(p.message) + "\"}";
+            const job::TReportProblem& p = problems[i];
+            out += std::string(i == 0 ? "" : ",") + "\n    {\"Kind\": \"" + p.kind +
+                   "\", \"Severity\": \"" + p.severity + "\", \"Message\": \"" +
+                   Escaped(p.message) + "\"}";
         }
         out += problems.empty() ? "]" : "\n  ]";
     }
@@ -87,49 +84,35 @@ class TJsonObject {
 
 } // namespace
 
-std::string GeometryJson(const TStereogram& engine, const TPrintOptions& print) {
-    const TStereogramGeometry& g = engine.Geometry();
+std::string GeometryJson(const std::vector<job::TReportEntry>& report) {
+    using TType = job::TReportValue::TType;
     TJsonObject json;
-    json.Add("Width", engine.Width());
-    json.Add("Height", engine.Height());
-    json.Add("DPI", engine.DPI());
-    json.Add("Oversampling", engine.Oversampling());
-    json.Add("ObservDistance", engine.ObservDistance());
-    json.Add("Max3Ddepth", engine.Max3Ddepth());
-    json.Add("Min3Ddepth", engine.Min3Ddepth());
-    json.Add("Separation", engine.Separation());
-    json.Add("StereoType", Ordinal(engine.StereoType()));
-    json.Add("Blur", Ordinal(engine.Blur()));
-    json.Add("RandomDotColor", Ordinal(engine.RandomDotColor()));
-    json.Add("DotIntensity", engine.DotIntensity());
-    json.Add("EyeSeparationPx", g.EyeSeparationPx);
-    json.Add("EyeSeparationOs", g.EyeSeparationOs);
-    json.Add("ViewDistancePx", g.ViewDistancePx);
-    json.Add("FarDepthPx", g.FarDepthPx);
-    json.Add("NearDepthPx", g.NearDepthPx);
-    json.Add("PatternWidth", g.PatternWidth);
-    json.Add("PatternWidthOs", g.PatternWidthOs);
-    json.Add("PatternHeight", g.PatternHeight);
-    json.Add("RowShift", g.RowShift);
-    json.Add("WidthOs", g.WidthOs);
-    json.Add("CenterStart", g.CenterStart);
-    json.Add("PatternPhase", g.PatternPhase);
-    json.Add("DepthOffsetX", g.DepthOffsetX);
-    json.Add("DepthOffsetY", g.DepthOffsetY);
-    json.Add("BlurDivisor", g.BlurDivisor);
-    json.Add("SeparationTable", g.SeparationTable);
-    json.Add("SizeLimit",
-             std::string(engine.SizeLimit() == TSizeLimit::slLarge ? "large" : "classic"));
-    if (print.paperName.empty())
-        json.AddNull("Paper");
-    else
-        json.Add("Paper", print.paperName);
-    json.Add("Fit", print.fit);
-    json.Add("Guides", std::string(!print.guides                        ? "none"
-                                   : *print.guides == TGuidesPlace::Top ? "top"
-                                                                        : "bottom"));
-    json.Add("CrossEyed", engine.CrossEyed());
-    json.Add("Warnings", ViewabilityOf(engine));
+    for (const job::TReportEntry& entry : report) {
+        const job::TReportValue& value = entry.value;
+        switch (value.type) {
+        case TType::Null:
+            json.AddNull(entry.key);
+            break;
+        case TType::Whole:
+            json.Add(entry.key, value.whole);
+            break;
+        case TType::Number:
+            json.Add(entry.key, value.number);
+            break;
+        case TType::Flag:
+            json.Add(entry.key, value.flag);
+            break;
+        case TType::Name:
+            json.Add(entry.key, value.name);
+            break;
+        case TType::Table:
+            json.Add(entry.key, std::span<const std::int32_t>(value.table));
+            break;
+        case TType::Problems:
+            json.Add(entry.key, value.problems);
+            break;
+        }
+    }
     return json.Finish();
 }
 

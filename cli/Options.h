@@ -9,7 +9,8 @@
 
 namespace CLI {
 class App;
-}
+class Validator;
+} // namespace CLI
 
 namespace dotforge::cli {
 
@@ -38,6 +39,7 @@ inline constexpr int kDefaultJpegQuality = 80;
 // One option per engine setting, described from the engine's own rules. A setting left out keeps
 // the engine's initial value.
 void AddSettingOptions(CLI::App& app, TSettingValues& settings);
+
 void AddPictureOptions(CLI::App& command, TPictureOptions& pictures, bool depthRequired);
 void AddRenderOptions(CLI::App& render, TRenderOptions& options);
 

@@ -5,29 +5,24 @@
 #include "EngineSetup.h"
 #include "PictureIo.h"
 #include "ProgressBar.h"
-#include "Viewability.h"
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 namespace dotforge::cli {
 namespace {
 
-void Generate(TStereogram& engine, bool quiet) {
-    if (quiet || !TProgressBar::WantedOn(stderr)) {
-        engine.Generate();
-        return;
-    }
-    TProgressBar bar(stderr);
-    engine.OnGenerate = [&bar](TStereogram& sender) { bar.Show(sender.Progress()); };
-    try {
-        engine.Generate();
-    } catch (...) {
-        engine.OnGenerate = nullptr;
-        throw;
-    }
-    engine.OnGenerate = nullptr;
+TPicture Rendered(const job::TPreparedJob& prepared, const job::TRenderRequest& request,
+                  bool quiet) {
+    std::optional<TProgressBar> bar;
+    if (!quiet && TProgressBar::WantedOn(stderr)) bar.emplace(stderr);
+    std::optional<TPicture> picture = job::Run(prepared, request, {}, [&bar](int percent) {
+        if (bar) bar->Show(percent);
+    });
+    if (!picture) throw std::runtime_error("the run gave no picture");
+    return std::move(*picture);
 }
 
 } // namespace
@@ -35,29 +30,18 @@ void Generate(TStereogram& engine, bool quiet) {
 int RunRender(const TRenderOptions& options, const TSettingValues& settings,
               const TPrintOptions& print, std::ostream& notes) {
     const TPictureFormat format = OutputFormatOf(options.output, options.quality);
-    TStereogram engine;
-    SetUpEngine(engine, options.pictures, settings, print, notes);
-    NoteClassicClamps(settings, engine, notes);
-    ReportViewability(engine, options.strict, notes);
-    if (!print.fit) CropDepthToOutput(engine);
-    engine.SetFixedSeed(options.seed);
-    engine.SetThreads(options.threads.value_or(0));
-    try {
-        Generate(engine, options.quiet);
-    } catch (const EStereogramError& error) {
-        throw ExplainedRunError(error, engine, settings, options.pictures);
-    }
-    const TBitmap* result = engine.ResultPicture().Bitmap();
-    if (result == nullptr) throw std::runtime_error("the run gave no picture");
+    CheckUsage(settings, print, options.pictures.texture);
+    job::TRenderRequest request = RequestFor(options.pictures, settings, print, notes);
+    request.cropDepth = true;
+    request.seed = options.seed;
+    request.threads = options.threads.value_or(0);
+    const job::TPreparedJob prepared = job::Prepare(request);
+    job::CheckOutputSize(prepared, print, job::CommandLineSpelling());
+    ReportNotes(prepared, options.strict, notes);
+    const TPicture result = Rendered(prepared, request, options.quiet);
     const int quality = options.quality.value_or(kDefaultJpegQuality);
-    const TPhysicalSize size{engine.DPI()};
-    const int threads = engine.Threads();
-    if (!print.guides) {
-        SavePicture(*result, options.output, format, quality, size, threads);
-        return 0;
-    }
-    SavePicture(WithGuides(*result, engine, *print.guides), options.output, format, quality, size,
-                threads);
+    const TPhysicalSize size{prepared.runSettings.DPI};
+    SavePicture(*result.Bitmap(), options.output, format, quality, size, request.threads);
     return 0;
 }
 

@@ -30,14 +30,13 @@ void CopyRows(const TBitmap& from, TBitmap& to, int firstRow) {
     }
 }
 
-TBitmap GuideBand(int width, const TStereogram& engine) {
-    const std::int32_t dpi = engine.DPI();
-    const int rows = std::max(1, static_cast<int>(std::lround(dpi / 4.0)));
+TBitmap GuideBand(int width, const TStereogramSettings& settings, const TStereogramGeometry& g) {
+    const std::int32_t dpi = settings.DPI;
+    const int rows = GuideRows(dpi);
     const double diameter = std::max(3L, std::lround(dpi / 12.0));
     // The level-0 separation is in oversampled columns for the textured kinds.
-    const TStereogramGeometry& g = engine.Geometry();
     const double apart =
-        static_cast<double>(g.SeparationTable[0]) / std::max(engine.Oversampling(), 1);
+        static_cast<double>(g.SeparationTable[0]) / std::max(settings.Oversampling, 1);
     const double centre = (width - 1) / 2.0;
     TBitmap band(width, rows, TPixelFormat::pf24bit);
     for (int y = 0; y < rows; ++y)
@@ -49,17 +48,30 @@ TBitmap GuideBand(int width, const TStereogram& engine) {
     return band;
 }
 
-} // namespace
-
-TBitmap WithGuides(const TBitmap& stereogram, const TStereogram& engine, TGuidesPlace place) {
+TBitmap Guided(const TBitmap& stereogram, const TStereogramSettings& settings,
+               const TStereogramGeometry& geometry, TGuidesPlace place) {
     if (stereogram.Format() != TPixelFormat::pf24bit)
         throw std::invalid_argument("guides are added to 24-bit pictures only");
-    const TBitmap band = GuideBand(stereogram.Width(), engine);
+    const TBitmap band = GuideBand(stereogram.Width(), settings, geometry);
     TBitmap guided(stereogram.Width(), stereogram.Height() + band.Height(), TPixelFormat::pf24bit);
     const bool top = place == TGuidesPlace::Top;
     CopyRows(band, guided, top ? 0 : stereogram.Height());
     CopyRows(stereogram, guided, top ? band.Height() : 0);
     return guided;
+}
+
+} // namespace
+
+int GuideRows(std::int32_t dpi) {
+    return std::max(1, static_cast<int>(std::lround(dpi / 4.0)));
+}
+
+TBitmap WithGuides(const TBitmap& stereogram, const TStereogram& engine, TGuidesPlace place) {
+    return Guided(stereogram, engine.Settings(), engine.Geometry(), place);
+}
+
+TBitmap WithGuides(const TBitmap& stereogram, const TResolution& resolution, TGuidesPlace place) {
+    return Guided(stereogram, resolution.settings, resolution.geometry, place);
 }
 
 } // namespace dotforge

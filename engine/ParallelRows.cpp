@@ -1,6 +1,8 @@
 // Which runs may render rows on several threads, and where each row's draws start so that the
 // picture is the one a single thread makes.
 
+#include "engine/Kinds.h"
+
 #include "RowPool.h"
 #include "RunContext.h"
 #include "pixelbuffer/ThreadCount.h"
@@ -89,13 +91,12 @@ class TRowDraws {
 // which columns are free, and coloured dots draw by the mask as it changes, so those rows can
 // only follow each other. Textured rows draw only blur jitter, once per pixel.
 bool RowsAreIndependent(const TStereogramSettings& s) {
-    switch (s.StereoType) {
-    case TStereoGramType::sgtFastRandomDot:
+    switch (KindRule(s.StereoType).rows) {
+    case TKindRows::FreeColumnDraws:
         return s.Blur == TBlurType::blurNone;
-    case TStereoGramType::sgtColoredDot:
+    case TKindRows::Sequential:
         return false;
-    case TStereoGramType::sgtRandomDotTextured:
-    case TStereoGramType::sgtTextured:
+    case TKindRows::BlurDraws:
         return true;
     }
     return false;
@@ -138,7 +139,7 @@ bool RenderAllRows(TRunContext& run, const std::function<bool(int row)>& finishe
     TRowDraws draws(rows, threads, firstSeed);
     const std::uint64_t texturedDraws = TexturedRowDraws(run);
     const std::uint64_t drawsPerFreeColumn = DrawsPerFreeColumn(run.settings);
-    const bool textured = IsTextured(run.settings.StereoType);
+    const bool textured = KindRule(run.settings.StereoType).rows == TKindRows::BlurDraws;
     const auto render = [&](int thread, int row) {
         TRowWorkspace& workspace = workspaceOf(thread);
         if (textured) {

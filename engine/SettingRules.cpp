@@ -2,8 +2,12 @@
 
 #include "engine/SettingRules.h"
 
+#include "engine/Kinds.h"
 #include "engine/Stereogram.h"
 
+#include "WriteOrder.h"
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -37,32 +41,38 @@ void StoreChoice(TSettingValues& values, int ordinal) {
 }
 
 template <class E, std::optional<E> TSettingValues::*Field, std::optional<E> (*FromOrdinal)(int)>
-TSettingRule Choice(std::string key, std::string property, std::vector<TSettingChoice> choices,
+TSettingRule Choice(TSetting id, std::string property, std::vector<TSettingChoice> choices,
                     E initialValue, const std::string& meaning) {
     std::string initial;
     for (const TSettingChoice& choice : choices)
         if (choice.ordinal == Ordinal(initialValue)) initial = choice.name;
-    TSettingRule rule{
-        std::move(key), std::move(property),       TSettingType::Choice, "", std::move(choices),
-        initial,        meaning + Default(initial)};
+    TSettingRule rule{id,
+                      SettingKey(id),
+                      std::move(property),
+                      TSettingType::Choice,
+                      "",
+                      std::move(choices),
+                      initial,
+                      meaning + Default(initial)};
     rule.storeChoice = StoreChoice<E, Field, FromOrdinal>;
     return rule;
 }
 
-TSettingRule Whole(std::string key, std::string property, std::string unit,
+TSettingRule Whole(TSetting id, std::string property, std::string unit,
                    std::optional<std::int32_t> TSettingValues::*field, std::int32_t initial,
                    std::string description) {
     TSettingRule rule{
-        std::move(key), std::move(property),   TSettingType::Whole, std::move(unit), {},
-        Text(initial),  std::move(description)};
+        id, SettingKey(id), std::move(property),   TSettingType::Whole, std::move(unit),
+        {}, Text(initial),  std::move(description)};
     rule.whole = field;
     return rule;
 }
 
-TSettingRule Distance(std::string key, std::string property,
+TSettingRule Distance(TSetting id, std::string property,
                       std::optional<double> TSettingValues::*field, double initial,
                       const std::string& meaning) {
-    TSettingRule rule{std::move(key),
+    TSettingRule rule{id,
+                      SettingKey(id),
                       std::move(property),
                       TSettingType::Distance,
                       "inches",
@@ -77,62 +87,68 @@ std::string LargeNote(const TWholeRange& large) {
     return "; up to " + Text(large.high) + " under the large size limit";
 }
 
-TSettingRule Flag(std::string key, std::string property, std::optional<bool> TSettingValues::*field,
+TSettingRule Flag(TSetting id, std::string property, std::optional<bool> TSettingValues::*field,
                   std::string description) {
-    TSettingRule rule{std::move(key), std::move(property),   TSettingType::Flag, "", {},
-                      "off",          std::move(description)};
+    TSettingRule rule{id, SettingKey(id), std::move(property),   TSettingType::Flag, "",
+                      {}, "off",          std::move(description)};
     rule.flag = field;
     return rule;
+}
+
+// In the order of the window's radio items, as the help lists them.
+std::vector<TSettingChoice> KindChoices() {
+    std::vector<TKindRule> kinds = KindRules();
+    std::sort(kinds.begin(), kinds.end(),
+              [](const TKindRule& a, const TKindRule& b) { return a.windowItem < b.windowItem; });
+    std::vector<TSettingChoice> choices;
+    for (const TKindRule& kind : kinds)
+        choices.push_back({kind.name, Ordinal(kind.type)});
+    return choices;
 }
 
 std::vector<TSettingRule> MakeRules() {
     using namespace limits;
     const TStereogramSettings initial;
-    const std::int32_t initialSeparation = TStereogram().Separation();
+    const std::int32_t initialSeparation = ResolveAsIs(initial).geometry.Separation;
     return {
-        Flag("large", "SizeLimit", &TSettingValues::Large,
+        Flag(TSetting::Large, "SizeLimit", &TSettingValues::Large,
              "Large size limit, for prints: width and height up to " + Text(kLargeWidth.high) +
                  " each and " + std::to_string(kLargePixels) +
                  " pixels in all, instead of the classic " + Text(kWidth.high) + " x " +
                  Text(kHeight.high)),
-        Flag("cross-eyed", "CrossEyed", &TSettingValues::CrossEyed,
+        Flag(TSetting::CrossEyed, "CrossEyed", &TSettingValues::CrossEyed,
              "For viewing cross-eyed: near and far swap, as if every depth value v were 255 - v"),
         Choice<TStereoGramType, &TSettingValues::StereoType, StereoGramTypeFromOrdinal>(
-            "kind", "StereoType",
-            {{"fast-random-dot", Ordinal(TStereoGramType::sgtFastRandomDot)},
-             {"random-dot-textured", Ordinal(TStereoGramType::sgtRandomDotTextured)},
-             {"textured", Ordinal(TStereoGramType::sgtTextured)},
-             {"colored-dot", Ordinal(TStereoGramType::sgtColoredDot)}},
-            initial.StereoType, "Kind of stereogram"),
+            TSetting::Kind, "StereoType", KindChoices(), initial.StereoType, "Kind of stereogram"),
         Choice<TBlurType, &TSettingValues::Blur, BlurTypeFromOrdinal>(
-            "blur", "Blur",
+            TSetting::Blur, "Blur",
             {{"none", Ordinal(TBlurType::blurNone)},
              {"light", Ordinal(TBlurType::blurLight)},
              {"medium", Ordinal(TBlurType::blurMedium)},
              {"heavy", Ordinal(TBlurType::blurHeavy)}},
             initial.Blur, "Random jitter added to every separation"),
-        Whole("dot-intensity", "DotIntensity", "", &TSettingValues::DotIntensity,
+        Whole(TSetting::DotIntensity, "DotIntensity", "", &TSettingValues::DotIntensity,
               kDotIntensity.initial,
               "Black-and-white dots: N+1 in 100 new dots are black; " + RangeText(kDotIntensity) +
                   ", clamped" + Default(Text(kDotIntensity.initial))),
         Choice<TRandomDotColorType, &TSettingValues::RandomDotColor, RandomDotColorTypeFromOrdinal>(
-            "dot-color", "RandomDotColor",
+            TSetting::DotColor, "RandomDotColor",
             {{"bw", Ordinal(TRandomDotColorType::dctBlackWhite)},
              {"rgb", Ordinal(TRandomDotColorType::dctRGB)}},
             initial.RandomDotColor, "Random dots in black and white or in colour"),
-        Whole("oversampling", "Oversampling", "", &TSettingValues::Oversampling,
+        Whole(TSetting::Oversampling, "Oversampling", "", &TSettingValues::Oversampling,
               kOversampling.initial,
               "Columns computed per output pixel by the textured kinds; " +
                   RangeText(kOversampling) +
                   ", clamped; always 1 for fast-random-dot and colored-dot" +
                   Default(Text(kOversampling.initial))),
-        Distance("observ-distance", "ObservDistance", &TSettingValues::ObservDistance,
+        Distance(TSetting::ObservDistance, "ObservDistance", &TSettingValues::ObservDistance,
                  kInitialObservDistance, "Viewing distance in front of the picture"),
-        Distance("max-depth", "Max3Ddepth", &TSettingValues::Max3Ddepth, kInitialMax3Ddepth,
+        Distance(TSetting::MaxDepth, "Max3Ddepth", &TSettingValues::Max3Ddepth, kInitialMax3Ddepth,
                  "Distance of the far plane (black) behind the picture"),
-        Distance("min-depth", "Min3Ddepth", &TSettingValues::Min3Ddepth, kInitialMin3Ddepth,
+        Distance(TSetting::MinDepth, "Min3Ddepth", &TSettingValues::Min3Ddepth, kInitialMin3Ddepth,
                  "Distance behind the picture that white approaches"),
-        Whole("dpi", "DPI", "pixels per inch", &TSettingValues::DPI, kDpi.initial,
+        Whole(TSetting::DPI, "DPI", "pixels per inch", &TSettingValues::DPI, kDpi.initial,
               "Output pixels per inch; below " + Text(kDpi.low) + " gives " + Text(kDpi.belowLow) +
                   ". Written before the width and height: when larger than the width or height "
                   "in force then (the initial " +
@@ -141,20 +157,21 @@ std::vector<TSettingRule> MakeRules() {
                   "size), it becomes half that side, which ends below " +
                   Text(kDpi.low) + " for a side under " + Text(2 * kDpi.low) + " pixels" +
                   Default(Text(kDpi.initial))),
-        Whole("height", "Height", "pixels", &TSettingValues::Height, kHeight.initial,
+        Whole(TSetting::Height, "Height", "pixels", &TSettingValues::Height, kHeight.initial,
               "Output height in pixels; " + RangeText(kHeight) + ", below " + Text(kHeight.low) +
                   " gives " + Text(kHeight.belowLow) + LargeNote(kLargeHeight) + " (default " +
                   Text(kHeight.initial) +
                   ", or the depth picture's height when taller, within the limit; a taller depth "
                   "picture is cropped around its centre; colored-dot: the depth picture's "
                   "height)"),
-        Whole("width", "Width", "pixels", &TSettingValues::Width, kWidth.initial,
+        Whole(TSetting::Width, "Width", "pixels", &TSettingValues::Width, kWidth.initial,
               "Output width in pixels; " + RangeText(kWidth) + ", below " + Text(kWidth.low) +
                   " gives " + Text(kWidth.belowLow) + LargeNote(kLargeWidth) + " (default " +
                   Text(kWidth.initial) +
                   ", or the depth picture's width when wider, within the limit; a wider depth "
                   "picture is cropped around its centre; colored-dot: the depth picture's width)"),
-        Whole("separation", "Separation", "pixels", &TSettingValues::Separation, initialSeparation,
+        Whole(TSetting::Separation, "Separation", "pixels", &TSettingValues::Separation,
+              initialSeparation,
               "Pattern width at the far plane, from 1 to below 2.5 x DPI; sets the far depth to "
               "match, and the near depth to 5 inches less when it would lie beyond (default: "
               "from the distances, " +
@@ -169,41 +186,90 @@ const std::vector<TSettingRule>& SettingRules() {
     return rules;
 }
 
-namespace {
+const char* SettingKey(TSetting setting) {
+    switch (setting) {
+    case TSetting::Large:
+        return "large";
+    case TSetting::CrossEyed:
+        return "cross-eyed";
+    case TSetting::Kind:
+        return "kind";
+    case TSetting::Blur:
+        return "blur";
+    case TSetting::DotIntensity:
+        return "dot-intensity";
+    case TSetting::DotColor:
+        return "dot-color";
+    case TSetting::Oversampling:
+        return "oversampling";
+    case TSetting::ObservDistance:
+        return "observ-distance";
+    case TSetting::MaxDepth:
+        return "max-depth";
+    case TSetting::MinDepth:
+        return "min-depth";
+    case TSetting::DPI:
+        return "dpi";
+    case TSetting::Height:
+        return "height";
+    case TSetting::Width:
+        return "width";
+    case TSetting::Separation:
+        return "separation";
+    case TSetting::Paper:
+        return "paper";
+    case TSetting::Depth:
+        return "depth";
+    case TSetting::Texture:
+        return "texture";
+    case TSetting::Fit:
+        return "fit";
+    case TSetting::ScaleTexture:
+        return "scale-texture";
+    case TSetting::Guides:
+        return "guides";
+    }
+    return "";
+}
 
 std::int32_t PaperPixels(double inches, std::int32_t dpi) {
     return static_cast<std::int32_t>(std::lround(inches * dpi));
 }
 
+namespace {
+
+// The engine's writers, for WriteInOrder.
+struct TEngineWrites {
+    TStereogram& engine;
+
+    void SizeLimit(TSizeLimit value) { engine.SetSizeLimit(value); }
+    void CrossEyed(bool value) { engine.SetCrossEyed(value); }
+    void StereoType(TStereoGramType value) { engine.SetStereoType(value); }
+    void Blur(TBlurType value) { engine.SetBlur(value); }
+    void DotIntensity(std::int32_t value) { engine.SetDotIntensity(value); }
+    void RandomDotColor(TRandomDotColorType value) { engine.SetRandomDotColor(value); }
+    void Oversampling(std::int32_t value) { engine.SetOversampling(value); }
+    void ObservDistance(double value) { engine.SetObservDistance(value); }
+    void Max3Ddepth(double value) { engine.SetMax3Ddepth(value); }
+    void Min3Ddepth(double value) { engine.SetMin3Ddepth(value); }
+    void DPI(std::int32_t value) { engine.SetDPI(value); }
+    std::int32_t DPI() const { return engine.DPI(); }
+    void Height(std::int32_t value) { engine.SetHeight(value); }
+    void Width(std::int32_t value) { engine.SetWidth(value); }
+    void Separation(std::int32_t value) { engine.SetSeparation(value); }
+};
+
 } // namespace
 
 void TakeColoredDotDepthSize(TStereogram& engine) {
-    if (engine.StereoType() != TStereoGramType::sgtColoredDot) return;
+    if (!KindRule(engine.StereoType()).sizesToDepth) return;
     if (engine.Width() != engine.DepthMap().Width()) engine.SetWidth(engine.DepthMap().Width());
     if (engine.Height() != engine.DepthMap().Height()) engine.SetHeight(engine.DepthMap().Height());
 }
 
-void ApplySettings(TStereogram& engine, const TSettingValues& v) {
-    if (v.Large || v.Paper)
-        engine.SetSizeLimit(v.Paper || *v.Large ? TSizeLimit::slLarge : TSizeLimit::slClassic);
-    if (v.CrossEyed) engine.SetCrossEyed(*v.CrossEyed);
-    if (v.StereoType) engine.SetStereoType(*v.StereoType);
-    if (v.Blur) engine.SetBlur(*v.Blur);
-    if (v.DotIntensity) engine.SetDotIntensity(*v.DotIntensity);
-    if (v.RandomDotColor) engine.SetRandomDotColor(*v.RandomDotColor);
-    if (v.Oversampling) engine.SetOversampling(*v.Oversampling);
-    if (v.ObservDistance) engine.SetObservDistance(*v.ObservDistance);
-    if (v.Max3Ddepth) engine.SetMax3Ddepth(*v.Max3Ddepth);
-    if (v.Min3Ddepth) engine.SetMin3Ddepth(*v.Min3Ddepth);
-    if (v.DPI) engine.SetDPI(*v.DPI);
-    if (v.Paper) {
-        engine.SetHeight(PaperPixels(v.Paper->heightInches, engine.DPI()));
-        engine.SetWidth(PaperPixels(v.Paper->widthInches, engine.DPI()));
-    } else {
-        if (v.Height) engine.SetHeight(*v.Height);
-        if (v.Width) engine.SetWidth(*v.Width);
-    }
-    if (v.Separation) engine.SetSeparation(*v.Separation);
+void ApplySettings(TStereogram& engine, const TSettingValues& values) {
+    TEngineWrites writes{engine};
+    WriteInOrder(writes, values);
 }
 
 } // namespace dotforge

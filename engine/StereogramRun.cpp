@@ -1,10 +1,12 @@
 // The generation run: its checks, its buffers, the row loop and the result.
 
 #include "engine/Errors.h"
+#include "engine/Kinds.h"
 #include "engine/Stereogram.h"
 
 #include "Arithmetic.h"
 #include "Geometry.h"
+#include "RunChecks.h"
 #include "RunContext.h"
 
 #include <algorithm>
@@ -18,15 +20,8 @@ using arith::Extended;
 namespace {
 
 void ValidateInputs(const TStereogramSettings& s) {
-    if (!s.DepthMap.HasBitmap()) throw EStereogramError("DepthMap is empty");
-    const bool coloredDot = s.StereoType == TStereoGramType::sgtColoredDot;
-    if ((coloredDot || s.StereoType == TStereoGramType::sgtTextured) && !s.MaskMap.HasBitmap())
-        throw EStereogramError("MaskMap is empty");
-    if (coloredDot &&
-        (s.DepthMap.Width() != s.MaskMap.Width() || s.DepthMap.Height() != s.MaskMap.Height()))
-        throw EStereogramError("If Use Colored dot, MaskMap & DepthMap must have same size");
-    if (coloredDot && (s.DepthMap.Width() != s.Width || s.DepthMap.Height() != s.Height))
-        throw EStereogramError("If Use Colored dot, DepthMap & Result Image must have same size");
+    if (const std::optional<TResolveFailure> refusal = InputRefusal(s))
+        throw EStereogramError(refusal->message);
 }
 
 // Near becomes far: the same as rendering the depth picture with every byte v made 255 - v.
@@ -68,7 +63,42 @@ class TLargeBufferRelease {
     TFastDIBVesk& buffer_;
 };
 
+TResolveFailure Refusal(TRunCheck check, std::string message, const TStereogramSettings& s) {
+    TResolveFailure refusal;
+    refusal.check = check;
+    refusal.message = std::move(message);
+    refusal.settings = s;
+    return refusal;
+}
+
 } // namespace
+
+std::optional<TResolveFailure> InputRefusal(const TStereogramSettings& s) {
+    if (!s.DepthMap.HasBitmap()) return Refusal(TRunCheck::NoDepthPicture, "DepthMap is empty", s);
+    if (std::optional<TResolveFailure> missing = KindPictureRefusal(s)) return missing;
+    if (KindRule(s.StereoType).picture != TKindPicture::ColourPicture) return std::nullopt;
+    if (s.DepthMap.Width() != s.MaskMap.Width() || s.DepthMap.Height() != s.MaskMap.Height())
+        return Refusal(TRunCheck::ColourPictureSize,
+                       "If Use Colored dot, MaskMap & DepthMap must have same size", s);
+    if (s.DepthMap.Width() != s.Width || s.DepthMap.Height() != s.Height)
+        return Refusal(TRunCheck::OutputSize,
+                       "If Use Colored dot, DepthMap & Result Image must have same size", s);
+    return std::nullopt;
+}
+
+std::optional<TResolveFailure> KindPictureRefusal(const TStereogramSettings& s) {
+    const TKindRule& kind = KindRule(s.StereoType);
+    const bool needsPicture =
+        kind.picture == TKindPicture::Texture || kind.picture == TKindPicture::ColourPicture;
+    if (needsPicture && !s.MaskMap.HasBitmap())
+        return Refusal(TRunCheck::NoKindPicture, "MaskMap is empty", s);
+    return std::nullopt;
+}
+
+bool IsInputCheck(TRunCheck check) {
+    return check == TRunCheck::NoDepthPicture || check == TRunCheck::NoKindPicture ||
+           check == TRunCheck::ColourPictureSize || check == TRunCheck::OutputSize;
+}
 
 bool TStereogram::Generate(TStopToken stop) {
     // Also covers the first rows of a run, while Progress is still 0; a failed run resets
@@ -109,7 +139,7 @@ bool TStereogram::RenderRows(TRunContext& run, const TStopToken& stop) {
     const TStereogramSettings& s = run.settings;
     progress_ = 0;
     run.workspace.random.SetSeed(s.FixedSeed ? *s.FixedSeed : TRandom::ClockSeed());
-    if (s.StereoType == TStereoGramType::sgtRandomDotTextured) MakeRandomTexture(run);
+    if (KindRule(s.StereoType).picture == TKindPicture::OwnTexture) MakeRandomTexture(run);
     const auto rowFinished = [&](int row) {
         if (OnProcessMessages) OnProcessMessages();
         if (stop.stop_requested()) return false;

@@ -3,10 +3,10 @@
 #include "engine/Errors.h"
 #include "engine/Stereogram.h"
 
-#include "Arithmetic.h"
-#include "Geometry.h"
+#include "engine/Kinds.h"
 
-#include <algorithm>
+#include "Geometry.h"
+#include "SettingWriters.h"
 
 namespace dotforge {
 
@@ -59,19 +59,6 @@ const TStereogramGeometry& TStereogram::CheckedGeometry() const {
     return geometry_;
 }
 
-namespace {
-
-// The large limit also bounds the area: a side is clamped to what the other side leaves.
-std::int32_t ClampSide(const TStereogramSettings& s, std::int32_t value, bool width) {
-    if (s.SizeLimit == TSizeLimit::slClassic)
-        return (width ? limits::kWidth : limits::kHeight).Clamp(value);
-    const std::int32_t side = (width ? limits::kLargeWidth : limits::kLargeHeight).Clamp(value);
-    const std::int64_t other = std::max(width ? s.Height : s.Width, 1);
-    return static_cast<std::int32_t>(std::min<std::int64_t>(side, limits::kLargePixels / other));
-}
-
-} // namespace
-
 void TStereogram::SetSizeLimit(TSizeLimit value) {
     settings_.SizeLimit = value;
 }
@@ -81,7 +68,7 @@ void TStereogram::SetCrossEyed(bool value) {
 }
 
 void TStereogram::SetThreads(std::int32_t count) {
-    settings_.Threads = count < 0 ? 0 : count;
+    writers::Threads(settings_, count);
 }
 
 void TStereogram::SetWidth(std::int32_t value) {
@@ -95,22 +82,15 @@ void TStereogram::SetHeight(std::int32_t value) {
 }
 
 void TStereogram::StoreWidth(std::int32_t value) {
-    settings_.Width = ClampSide(settings_, value, true);
-    if (settings_.StereoType == TStereoGramType::sgtColoredDot)
-        settings_.Width = settings_.DepthMap.Width();
+    writers::Width(settings_, value);
 }
 
 void TStereogram::StoreHeight(std::int32_t value) {
-    settings_.Height = ClampSide(settings_, value, false);
-    if (settings_.StereoType == TStereoGramType::sgtColoredDot)
-        settings_.Height = settings_.DepthMap.Height();
+    writers::Height(settings_, value);
 }
 
 void TStereogram::SetDepthMap(const TPicture& picture) {
-    settings_.DepthMap.Assign(picture);
-    // The output only grows to make room for the depth map, within the writers' clamps.
-    if (Width() < picture.Width()) StoreWidth(picture.Width());
-    if (Height() < picture.Height()) StoreHeight(picture.Height());
+    writers::DepthMap(settings_, picture);
     UpdateGeometry(TGeometryFailure::Record);
 }
 
@@ -120,21 +100,12 @@ void TStereogram::SetMaskMap(const TPicture& picture) {
 }
 
 void TStereogram::SetStereoType(TStereoGramType value) {
-    if (value == TStereoGramType::sgtFastRandomDot) settings_.Oversampling = 1;
-    if (value == TStereoGramType::sgtColoredDot) {
-        // Still under the previous kind, so the clamps apply unless it was coloured-dot already.
-        StoreWidth(settings_.DepthMap.Width());
-        StoreHeight(settings_.DepthMap.Height());
-    }
-    settings_.StereoType = value;
+    writers::StereoType(settings_, value);
     UpdateGeometry(TGeometryFailure::Record);
 }
 
 void TStereogram::SetOversampling(std::int32_t value) {
-    settings_.Oversampling = limits::kOversampling.Clamp(value);
-    if (settings_.StereoType == TStereoGramType::sgtFastRandomDot ||
-        settings_.StereoType == TStereoGramType::sgtColoredDot)
-        settings_.Oversampling = 1;
+    writers::Oversampling(settings_, value);
     UpdateGeometry(TGeometryFailure::Record);
 }
 
@@ -152,18 +123,11 @@ void TStereogram::SetFixedSeed(std::optional<std::uint32_t> seed) {
 }
 
 void TStereogram::SetDPI(std::int32_t value) {
-    WriteOrKeep([value](TStereogramSettings& s) {
-        s.DPI = limits::kDpi.Clamp(value);
-        if (s.Width < s.DPI) s.DPI = s.Width / 2;
-        if (s.Height < s.DPI) s.DPI = s.Height / 2;
-        // Halving for a picture 1 pixel wide or high would give 0, which no geometry survives;
-        // every later DPI would then be halved from there.
-        if (s.DPI < 1) s.DPI = 1;
-    });
+    WriteOrKeep([value](TStereogramSettings& s) { writers::DPI(s, value); });
 }
 
 void TStereogram::SetDotIntensity(std::int32_t value) {
-    settings_.DotIntensity = limits::kDotIntensity.Clamp(value);
+    writers::DotIntensity(settings_, value);
 }
 
 void TStereogram::SetObservDistance(double value) {
@@ -179,16 +143,15 @@ void TStereogram::SetMin3Ddepth(double value) {
 }
 
 void TStereogram::SetSeparation(std::int32_t value) {
-    WriteOrKeep([value](TStereogramSettings& s) {
-        const double cut = geometry::FarDepthForSeparation(s, value);
-        s.Max3Ddepth = cut;
-        if (s.Min3Ddepth > s.Max3Ddepth)
-            s.Min3Ddepth = arith::StoreDouble(static_cast<arith::Extended>(cut) - 5);
-    });
+    WriteOrKeep([value](TStereogramSettings& s) { writers::Separation(s, value); });
+}
+
+TResolution TStereogram::Resolved() const {
+    return ResolveAsIs(settings_, geometry_);
 }
 
 std::optional<TStereoGramType> StereoGramTypeFromOrdinal(int ordinal) {
-    if (ordinal < 0 || ordinal > Ordinal(TStereoGramType::sgtTextured)) return std::nullopt;
+    if (ordinal < 0 || ordinal >= static_cast<int>(KindRules().size())) return std::nullopt;
     return static_cast<TStereoGramType>(ordinal);
 }
 

@@ -4,7 +4,10 @@
 #include "engine/Errors.h"
 #include "engine/SettingLimits.h"
 
+#include "engine/Kinds.h"
+
 #include "FastDivisor.h"
+#include "RunChecks.h"
 #include "RunContext.h"
 
 #include <algorithm>
@@ -133,25 +136,41 @@ void DownsampleRow(TRunContext& run, const TRowWorkspace& workspace, int row) {
 
 } // namespace
 
-void CheckTexturedGeometry(const TRunContext& run) {
-    const TStereogramSettings& s = run.settings;
-    const TStereogramGeometry& g = run.geometry;
-    if (!IsTextured(s.StereoType)) return;
+std::optional<TResolveFailure> TexturedRefusal(const TStereogramSettings& s,
+                                               const TStereogramGeometry& g) {
+    if (!KindRule(s.StereoType).tilesPicture) return std::nullopt;
+    TResolveFailure refusal;
+    refusal.settings = s;
     // A far plane in front of the picture plane, or only a few pixels behind it, leaves no
     // pattern to tile, and the texture mapping would read left of texture column 0.
-    if (g.PatternWidth < 1)
-        throw EStereogramError("Separation is " + std::to_string(g.PatternWidth) +
-                               " pixels; textured stereograms need at least 1 (check the depths)");
+    if (g.PatternWidth < 1) {
+        refusal.check = TRunCheck::PatternTooNarrow;
+        refusal.message = "Separation is " + std::to_string(g.PatternWidth) +
+                          " pixels; textured stereograms need at least 1 (check the depths)";
+        return refusal;
+    }
     // SetOversampling keeps it within these bounds; the averaging has one variant per value.
-    if (s.Oversampling < limits::kOversampling.low || s.Oversampling > limits::kOversampling.high)
-        throw EStereogramError("Oversampling must lie between " +
-                               std::to_string(limits::kOversampling.low) + " and " +
-                               std::to_string(limits::kOversampling.high));
+    if (s.Oversampling < limits::kOversampling.low || s.Oversampling > limits::kOversampling.high) {
+        refusal.check = TRunCheck::OversamplingRange;
+        refusal.message = "Oversampling must lie between " +
+                          std::to_string(limits::kOversampling.low) + " and " +
+                          std::to_string(limits::kOversampling.high);
+        return refusal;
+    }
     const std::int64_t oversampling = s.Oversampling;
     if (std::int64_t{s.Width} * oversampling > kMaxTexturedColumns ||
-        std::int64_t{g.PatternWidth} * oversampling > kMaxTexturedColumns)
-        throw EStereogramError("Textured rows are limited to " +
-                               std::to_string(kMaxTexturedColumns) + " oversampled columns");
+        std::int64_t{g.PatternWidth} * oversampling > kMaxTexturedColumns) {
+        refusal.check = TRunCheck::TexturedColumns;
+        refusal.message = "Textured rows are limited to " + std::to_string(kMaxTexturedColumns) +
+                          " oversampled columns";
+        return refusal;
+    }
+    return std::nullopt;
+}
+
+void CheckTexturedGeometry(const TRunContext& run) {
+    if (const std::optional<TResolveFailure> refusal = TexturedRefusal(run.settings, run.geometry))
+        throw EStereogramError(refusal->message);
 }
 
 void RenderTexturedRow(TRunContext& run, TRowWorkspace& workspace, int row) {

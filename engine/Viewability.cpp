@@ -1,9 +1,10 @@
 // Settings that render without an error but give no stereogram one can view, found from the
-// geometry before a run, in words that name the settings to change.
+// geometry before a run, as data that names the settings to change.
 
 #include "engine/Viewability.h"
 
 #include "engine/Errors.h"
+#include "engine/Kinds.h"
 
 #include "Geometry.h"
 
@@ -28,16 +29,18 @@ std::string DistanceText(double value) {
 
 namespace {
 
-std::string Pixels(double value) {
-    return DistanceText(value) + (value == 1 ? " pixel" : " pixels");
+TViewFacts SettingFacts(const TStereogramSettings& s) {
+    TViewFacts facts;
+    facts.dpi = s.DPI;
+    facts.width = s.Width;
+    facts.observDistance = s.ObservDistance;
+    facts.maxDepth = s.Max3Ddepth;
+    facts.minDepth = s.Min3Ddepth;
+    return facts;
 }
 
-std::string Inches(double value) {
-    return DistanceText(value) + (value == 1 ? " inch" : " inches");
-}
-
-TViewProblem Warning(TViewProblemKind kind, std::string message) {
-    return {kind, TViewSeverity::Warning, std::move(message)};
+TViewProblem Warning(TViewProblemKind kind, std::vector<TSetting> settings, TViewFacts facts) {
+    return {kind, TViewSeverity::Warning, std::move(settings), facts};
 }
 
 // The table holds oversampled columns; the user thinks in output pixels.
@@ -56,57 +59,37 @@ std::optional<TViewProblem> SeparationsOverflow(const TStereogramSettings& s,
         wraps = product > kLargest || product < -kLargest;
     }
     if (!wraps || g.EyeSeparationOs <= 0 || s.DPI <= 0) return std::nullopt;
-    const double reach = std::floor(static_cast<double>(kLargest / g.EyeSeparationOs) / s.DPI);
+    TViewFacts facts = SettingFacts(s);
+    facts.reachInches = std::floor(static_cast<double>(kLargest / g.EyeSeparationOs) / s.DPI);
     return Warning(TViewProblemKind::SeparationsOverflow,
-                   "the depths reach too far for the separations to be worked out (--max-depth " +
-                       DistanceText(s.Max3Ddepth) + ", --min-depth " + DistanceText(s.Min3Ddepth) +
-                       " at --dpi " + std::to_string(s.DPI) +
-                       "): they run past the largest whole number and come out wrong; keep "
-                       "--max-depth and --min-depth within " +
-                       Inches(reach) + " of the picture, or lower --separation");
+                   {TSetting::MaxDepth, TSetting::MinDepth, TSetting::DPI, TSetting::Separation},
+                   facts);
 }
 
 std::optional<TViewProblem> NearPlaneProblem(const TStereogramSettings& s,
                                              const TStereogramGeometry& g) {
     if (g.NearDepthPx >= 0) return std::nullopt;
-    const std::string where = "--min-depth " + DistanceText(s.Min3Ddepth) +
-                              " puts the near plane " + Inches(-s.Min3Ddepth) +
-                              " in front of the picture";
-    const std::string remedy = "; give --min-depth 0 or more (a --separation that brings the far "
-                               "plane nearer moves the near plane to 5 inches before it)";
-    if (g.ViewDistancePx > 0 && g.NearDepthPx <= -g.ViewDistancePx)
-        return Warning(TViewProblemKind::NearPlaneBehindViewer,
-                       where + ", behind the viewer's eyes (--observ-distance " +
-                           DistanceText(s.ObservDistance) +
-                           "): the nearest depths cannot be drawn" + remedy);
-    return Warning(TViewProblemKind::NearPlaneInFront,
-                   where +
-                       ": the nearest depths get separations of 0 and below and cannot be "
-                       "drawn" +
-                       remedy);
+    const bool behindViewer = g.ViewDistancePx > 0 && g.NearDepthPx <= -g.ViewDistancePx;
+    return Warning(
+        behindViewer ? TViewProblemKind::NearPlaneBehindViewer : TViewProblemKind::NearPlaneInFront,
+        {TSetting::MinDepth, TSetting::Separation, TSetting::ObservDistance}, SettingFacts(s));
 }
 
 std::optional<TViewProblem> FarPlaneProblem(const TStereogramSettings& s,
                                             const TStereogramGeometry& g) {
     const std::int32_t far = g.SeparationTable[0];
+    TViewFacts facts = SettingFacts(s);
     // Behind the viewer the far plane's separation comes out positive again, and means nothing.
     if (far <= 0 || g.FarDepthPx < 0) {
-        const std::string where = g.FarDepthPx < 0
-                                      ? "--max-depth " + DistanceText(s.Max3Ddepth) +
-                                            " puts the far plane in front of the picture"
-                                      : "the far plane (--max-depth " + DistanceText(s.Max3Ddepth) +
-                                            ") lies too close to the picture";
+        facts.farPlaneInFront = g.FarDepthPx < 0;
         return Warning(TViewProblemKind::NoFarPattern,
-                       where + ", so there is no pattern to repeat; give a larger --max-depth, "
-                               "or a --separation from 1 to below 2.5 x --dpi");
+                       {TSetting::MaxDepth, TSetting::Separation, TSetting::DPI}, facts);
     }
     if (far <= g.WidthOs) return std::nullopt;
+    facts.farRepeat = OutputPixels(far, s);
     return Warning(TViewProblemKind::PatternTooWide,
-                   "the far plane repeats every " + Pixels(OutputPixels(far, s)) + " (--dpi " +
-                       std::to_string(s.DPI) + ", --max-depth " + DistanceText(s.Max3Ddepth) +
-                       "), more than the picture's width of " + Pixels(s.Width) +
-                       ": no depth can show; lower --dpi, --max-depth or --separation, or "
-                       "raise --width");
+                   {TSetting::DPI, TSetting::MaxDepth, TSetting::Separation, TSetting::Width},
+                   facts);
 }
 
 std::optional<TViewProblem> SeparationsNotFalling(const TStereogramSettings& s,
@@ -116,36 +99,31 @@ std::optional<TViewProblem> SeparationsNotFalling(const TStereogramSettings& s,
     while (level < 256 && table[level] > 0 && (level == 0 || table[level] <= table[level - 1]))
         ++level;
     if (level == 256) return std::nullopt;
-    if (s.Min3Ddepth > s.Max3Ddepth)
+    TViewFacts facts = SettingFacts(s);
+    if (s.Min3Ddepth > s.Max3Ddepth) {
+        facts.nearBeyondFar = true;
         return Warning(TViewProblemKind::SeparationsNotFalling,
-                       "--min-depth " + DistanceText(s.Min3Ddepth) + " lies behind --max-depth " +
-                           DistanceText(s.Max3Ddepth) +
-                           ": near and far swap, so the shape comes out inside out; keep "
-                           "--min-depth below --max-depth (--cross-eyed swaps them for viewing "
-                           "cross-eyed)");
+                       {TSetting::MinDepth, TSetting::MaxDepth, TSetting::CrossEyed}, facts);
+    }
+    facts.level = level;
+    facts.levelSeparation = OutputPixels(table[level], s);
     return Warning(TViewProblemKind::SeparationsNotFalling,
-                   "depth level " + std::to_string(level) + " gets a separation of " +
-                       Pixels(OutputPixels(table[level], s)) +
-                       (table[level] > 0 ? ", wider than the level behind it" : "") +
-                       ": the depths cannot be drawn in order; check --observ-distance, "
-                       "--max-depth and --min-depth");
+                   {TSetting::ObservDistance, TSetting::MaxDepth, TSetting::MinDepth}, facts);
 }
 
 std::optional<TViewProblem> NarrowTexture(const TStereogramSettings& s) {
-    if (s.StereoType != TStereoGramType::sgtTextured || !s.MaskMap.HasBitmap()) return std::nullopt;
+    if (KindRule(s.StereoType).picture != TKindPicture::Texture || !s.MaskMap.HasBitmap())
+        return std::nullopt;
     const std::int32_t pattern = DistancesPatternWidth(s);
     const int texture = s.MaskMap.Width();
     if (texture >= pattern) return std::nullopt;
-    return TViewProblem{TViewProblemKind::NarrowTexture, TViewSeverity::Note,
-                        "the texture is " + Pixels(texture) +
-                            " wide, narrower than the pattern "
-                            "of " +
-                            Pixels(pattern) +
-                            " that the distances and --dpi give: the "
-                            "pattern narrows to the texture while the depths still repeat at " +
-                            Pixels(pattern) +
-                            ", so seams can show; --scale-texture scales the "
-                            "texture to the pattern"};
+    TViewFacts facts = SettingFacts(s);
+    facts.textureWidth = texture;
+    facts.patternWidth = pattern;
+    return TViewProblem{TViewProblemKind::NarrowTexture,
+                        TViewSeverity::Note,
+                        {TSetting::Texture, TSetting::ScaleTexture, TSetting::DPI},
+                        facts};
 }
 
 } // namespace

@@ -4,19 +4,19 @@
 
 namespace dotforge::python {
 
-void SetUpEngine(TStereogram& engine, const TRunKeywords& keywords, py::handle depth,
-                 py::handle texture) {
-    const TSettingValues& settings = keywords.settings;
-    // Both arrays are checked before either is used, so a bad texture costs no depth copy.
-    TPicture depthPicture;
-    TPicture texturePicture;
-    if (!depth.is_none()) depthPicture = TPicture(BitmapFromArray(depth, "depth"));
-    if (!texture.is_none()) texturePicture = TPicture(BitmapFromArray(texture, "texture"));
-    if (settings.Paper || settings.Large.value_or(false)) engine.SetSizeLimit(TSizeLimit::slLarge);
-    if (depthPicture.HasBitmap()) engine.SetDepthMap(depthPicture);
-    if (texturePicture.HasBitmap()) engine.SetMaskMap(texturePicture);
-    ApplySettings(engine, settings);
-    TakeColoredDotDepthSize(engine);
+job::TRenderRequest RequestFor(const TRunKeywords& keywords, py::handle depth, py::handle texture) {
+    job::TRenderRequest request;
+    if (!depth.is_none()) request.depth.picture = TPicture(BitmapFromArray(depth, "depth"));
+    if (!texture.is_none()) request.texture = TPicture(BitmapFromArray(texture, "texture"));
+    request.settings = keywords.settings;
+    request.print = keywords.print;
+    request.seed = keywords.seed;
+    request.threads = keywords.threads;
+    request.spelling = &job::KeywordSpelling();
+    if (const std::optional<job::TUsage> usage =
+            job::UsageProblem(request.settings, request.print, !texture.is_none()))
+        throw py::value_error(job::UsageText(*usage, job::KeywordSpelling()));
+    return request;
 }
 
 } // namespace dotforge::python

@@ -12,20 +12,16 @@ py::array_t<std::uint8_t> Render(const py::object& depth, const py::object& text
                                  const py::kwargs& kwargs) {
     if (depth.is_none()) throw py::value_error("depth is None; render needs a depth array");
     const TRunKeywords keywords = ReadRunKeywords(kwargs, "render");
-    TStereogram engine;
-    SetUpEngine(engine, keywords, depth, texture);
-    engine.SetFixedSeed(keywords.seed);
-    engine.SetThreads(keywords.threads);
-    TPicture result;
+    const job::TRenderRequest request = RequestFor(keywords, depth, texture);
+    const job::TPreparedJob prepared = job::Prepare(request);
+    job::CheckOutputSize(prepared, request.print, job::KeywordSpelling());
+    std::optional<TPicture> result;
     {
         const py::gil_scoped_release release;
-        if (!engine.Generate() || !engine.ResultPicture().HasBitmap())
-            throw EStereogramError("the run gave no picture");
-        result = engine.ResultPicture();
-        if (keywords.guides)
-            result = TPicture(WithGuides(*result.Bitmap(), engine, *keywords.guides));
+        result = job::Run(prepared, request);
+        if (!result) throw EStereogramError("the run gave no picture");
     }
-    return ArrayFromBitmap(*result.Bitmap());
+    return ArrayFromBitmap(*result->Bitmap());
 }
 
 const char* const kRenderDoc = R"(Render an autostereogram.
@@ -42,14 +38,18 @@ width are the engine's after its clamps (plus DPI/4 rows with guides); print it
 at dpi pixels per inch (save(..., dpi=...)) for the depth to show as intended.
 
 Keywords (None or left out keeps the engine's initial value; values out of
-range are clamped as the engine does, in the command line's order):
+range are clamped as the engine does, in the command line's order; fit and
+scale_texture fit the pictures as the command line's --fit and
+--scale-texture do):
 )";
 
 const char* const kRenderErrors = R"(
 Raises ValueError for arrays of the wrong dtype, rank, shape or size and for
-settings of the wrong kind or outside what the command line accepts,
-TypeError for unknown keywords, and dotforge.Error, with the engine's message,
-where the settings give no geometry or the kind lacks its texture.
+settings of the wrong kind or outside what the command line accepts, and for
+choices that cannot work together (a texture for a kind that makes its own),
+TypeError for unknown keywords, and dotforge.Error, with the engine's message
+and its cause in keywords, where the settings give no geometry or the kind
+lacks its texture.
 The GIL is released while the engine runs.
 )";
 

@@ -126,11 +126,15 @@ bool StoreRunKeyword(const std::string& name, py::handle value, TRunKeywords& ru
         run.settings.Paper = PaperNamed(text);
         if (!run.settings.Paper)
             Refuse(name, value, "is not one of " + PaperNames() + " (add ':landscape' to turn it)");
-        run.paperName = text;
+        run.print.paperName = text;
     } else if (name == "seed") {
         run.seed = Whole<std::uint32_t>(name, value);
     } else if (name == "guides") {
-        run.guides = Guides(value);
+        run.print.guides = Guides(value);
+    } else if (name == "fit") {
+        run.print.fit = Flag(name, value);
+    } else if (name == "scale_texture") {
+        run.print.scaleTexture = Flag(name, value);
     } else if (name == "threads") {
         run.threads = Whole<std::int32_t>(name, value, 0, kMaxThreads);
     } else {
@@ -153,7 +157,7 @@ TRunKeywords ReadRunKeywords(const py::kwargs& keywords, const char* function) {
         const auto name = key.cast<std::string>();
         if (value.is_none()) {
             if (name == "threads" || name == "seed" || name == "guides" || name == "paper" ||
-                RuleNamed(name) != nullptr)
+                name == "fit" || name == "scale_texture" || RuleNamed(name) != nullptr)
                 continue;
         } else if (const TSettingRule* rule = RuleNamed(name)) {
             StoreSetting(*rule, name, value, run.settings);
@@ -164,9 +168,6 @@ TRunKeywords ReadRunKeywords(const py::kwargs& keywords, const char* function) {
         throw py::type_error(std::string(function) + "() got an unexpected keyword argument '" +
                              name + "'");
     }
-    if (run.settings.Paper && (run.settings.Width || run.settings.Height))
-        throw py::value_error("paper sets the width and height; give either paper or "
-                              "width/height");
     return run;
 }
 
@@ -202,6 +203,12 @@ std::string RunKeywordsDoc() {
     add("paper", "str: " + PaperNames() + ", each with ':landscape' to turn it",
         "Output the size of a sheet: width and height are its sides in inches times the DPI, "
         "rounded; implies large; in place of width and height");
+    add("fit", "bool",
+        "Scale the depth picture, keeping its shape, to the largest size that fits the output "
+        "(smooth filter); without it, it is centred as it is");
+    add("scale_texture", "bool",
+        "textured: scale the texture so that its width is the pattern width that the distances "
+        "and DPI give (pixels), its height in proportion");
     add("seed", "int, 0..4294967295",
         "Random generator state at the start; the same inputs and seed give the same pixels "
         "(default: from the clock)");

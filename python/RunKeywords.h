@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Guides.h"
 #include "engine/SettingRules.h"
+#include "job/RenderJob.h"
 
 #include <pybind11/pybind11.h>
 
@@ -17,9 +17,8 @@ namespace py = pybind11;
 // long names with underscores, and what a run needs beyond them.
 struct TRunKeywords {
     TSettingValues settings;
-    std::string paperName; // as given, for the geometry report
+    job::TPrintChoices print; // paper (as given), fit, scale_texture, guides
     std::optional<std::uint32_t> seed;
-    std::optional<TGuidesPlace> guides;
     std::int32_t threads = 0;
 };
 

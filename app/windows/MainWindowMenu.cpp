@@ -148,10 +148,8 @@ void TForm1::PreviewDue() {
 
 // The guide band is drawn for the run's own settings, which a preview's window may have left.
 TPicture TForm1::WithGuidesIfAsked(const TPicture& Result) const {
-    if (Guides1->isChecked() && Result.HasBitmap()) {
-        const TStereogram runEngine(runSettings_);
-        return TPicture(WithGuides(*Result.Bitmap(), runEngine, TGuidesPlace::Top));
-    }
+    if (Guides1->isChecked() && Result.HasBitmap())
+        return TPicture(WithGuides(*Result.Bitmap(), ResolveAsIs(runSettings_), TGuidesPlace::Top));
     return Result;
 }
 

@@ -6,25 +6,25 @@
 #include "kit/RadioGroup.h"
 #include "windows/MainWindow.h"
 
+#include "engine/Kinds.h"
 #include "engine/SettingRules.h"
-
-#include <array>
 
 namespace dotforge {
 
 namespace {
 
-// The kind group lists the kinds in another order than the engine numbers them.
-constexpr std::array<TStereoGramType, 4> kKindOfItem{
-    TStereoGramType::sgtFastRandomDot, TStereoGramType::sgtRandomDotTextured,
-    TStereoGramType::sgtTextured, TStereoGramType::sgtColoredDot};
-constexpr int kTexturedItem = 2;
+// The kind group lists the kinds in another order than the engine numbers them: the kind table's
+// window items.
+TStereoGramType KindOfItem(int item) {
+    for (const TKindRule& kind : KindRules())
+        if (kind.windowItem == item) return kind.type;
+    return TStereoGramType::sgtFastRandomDot;
+}
+const int kTexturedItem = KindRule(TStereoGramType::sgtTextured).windowItem;
 constexpr int kOversampling4Item = 3;
 
 int ItemOfKind(TStereoGramType kind) {
-    for (std::size_t item = 0; item < kKindOfItem.size(); ++item)
-        if (kKindOfItem[item] == kind) return static_cast<int>(item);
-    return -1;
+    return KindRule(kind).windowItem;
 }
 
 // Only a changed text is written, so that a field the user is in keeps its cursor and selection
@@ -54,8 +54,7 @@ void TForm1::Zmena() {
 
 void TForm1::ReadControls() {
     TSettingValues values;
-    if (const int item = RadioGroup1->ItemIndex(); item >= 0)
-        values.StereoType = kKindOfItem.at(static_cast<std::size_t>(item));
+    if (const int item = RadioGroup1->ItemIndex(); item >= 0) values.StereoType = KindOfItem(item);
     values.Blur = BlurTypeFromOrdinal(RadioGroup2->ItemIndex());
     values.DotIntensity = TrackBar1->Position();
     values.RandomDotColor = RandomDotColorTypeFromOrdinal(RadioGroup3->ItemIndex());

@@ -100,6 +100,41 @@ def test_engine_failures_raise_dotforge_error_with_the_engines_message(cli, case
     message = done.stderr.strip().removeprefix("dotforge-cli: error: ")
     with pytest.raises(dotforge.Error) as raised:
         dotforge.render(sample(depth_name), sample(texture_name) if texture_name else None, **settings)
-    # The command line goes on to explain the cause in its own option names.
-    assert message.startswith(str(raised.value))
+    # The same failure, its cause named with the keywords where the command line names options.
+    engine_message, _, cause = str(raised.value).partition(": ")
+    assert message.startswith(engine_message + ": ")
+    assert "--" not in cause
     assert isinstance(raised.value, RuntimeError)
+
+
+# (keywords, what the command line says, what Python says): one failure, one problem and one
+# choice that cannot work, each worded with the front end's names.
+WORDED = {
+    "failure": ({"separation": 0}, "--separation 0 leaves no pattern width",
+                "separation=0 leaves no pattern width"),
+    "usage": ({"kind": "fast-random-dot", "texture": True}, "fast-random-dot makes its own dots; -t is not used",
+              "fast-random-dot makes its own dots; texture is not used"),
+}
+
+
+@pytest.mark.parametrize("case", WORDED.values(), ids=WORDED.keys())
+def test_problems_are_worded_with_keywords(cli, case):
+    settings, cli_words, python_words = case
+    settings = dict(settings)
+    texture = GOOD if settings.pop("texture", False) else None
+    texture_file = ["-t", SAMPLES / "stone.png"] if texture is not None else []
+    done = subprocess.run([cli.path, "render", "-q", "-d", SAMPLES / "sphere.png", *texture_file,
+                           "-o", cli.folder / "never.png", *cli_arguments(settings)],
+                          capture_output=True, text=True)
+    assert cli_words in done.stderr
+    with pytest.raises((dotforge.Error, ValueError), match=re.escape(python_words)):
+        dotforge.render(GOOD, texture, **settings)
+
+
+def test_warnings_name_keywords_and_match_the_command_line(cli):
+    settings = {"dpi": 500, "width": 100}
+    expected = cli.geometry(*cli_arguments(settings))["Warnings"]
+    got = dotforge.geometry(**settings)["Warnings"]
+    assert [(w["Kind"], w["Severity"]) for w in got] == [(w["Kind"], w["Severity"]) for w in expected]
+    assert "(dpi=500, max_depth=14)" in got[0]["Message"]
+    assert "--" not in got[0]["Message"]

@@ -35,6 +35,9 @@ def test_geometry_equals_the_command_line(cli, case):
     expected = cli.geometry(*files, *cli_arguments(settings))
     got = dotforge.geometry(sample(depth_name) if depth_name else None,
                             sample(texture_name) if texture_name else None, **settings)
+    # Python names keywords where the command line names options; the problems are the same.
+    warnings = got.pop("Warnings"), expected.pop("Warnings")
+    assert [(w["Kind"], w["Severity"]) for w in warnings[0]] == [(w["Kind"], w["Severity"]) for w in warnings[1]]
     assert got == expected
     assert list(got) == list(expected)
 

@@ -26,6 +26,9 @@ EXACT_CASES = {
     "paper-guides-below": ("sphere.png", None,
                            {"paper": "a5:landscape", "dpi": 100, "guides": "bottom",
                             "max_depth": 20.5, "min_depth": 3}),
+    "paper-fit": ("sphere.png", None, {"paper": "a5", "dpi": 100, "fit": True}),
+    "scaled-texture": ("torus.png", "stone.png",
+                       {"kind": "textured", "oversampling": 2, "scale_texture": True}),
 }
 
 

@@ -18,6 +18,9 @@ struct TAnimationRun {
     // The frame's depth picture and everything else but the seed into a fresh engine: the
     // settings, the texture, the fitting. Called on the render threads.
     std::function<void(TStereogram&, const TPicture& depth)> setUp;
+    // In place of settings and setUp: the settings, already resolved, that the frame with this
+    // depth picture renders with. Called on the render threads.
+    std::function<TStereogramSettings(const TPicture& depth)> settingsFor;
     // The picture a frame is written as, from the engine's result (guide marks added, say).
     // Empty: the result as it is. Called on the render threads.
     std::function<TBitmap(const TBitmap& result, const TStereogram& engine)> finish;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Resolution.h"
 #include "engine/Stereogram.h"
 #include "pixelbuffer/Bitmap.h"
 
@@ -14,5 +15,9 @@ enum class TGuidesPlace : std::uint8_t { Top, Bottom };
 // stereogram's own rows stay as they were. Throws std::invalid_argument for a picture that is
 // not 24-bit.
 TBitmap WithGuides(const TBitmap& stereogram, const TStereogram& engine, TGuidesPlace place);
+// The rows of the guide band at a DPI.
+int GuideRows(std::int32_t dpi);
+// The same for the settings a resolution holds, where no engine is at hand.
+TBitmap WithGuides(const TBitmap& stereogram, const TResolution& resolution, TGuidesPlace place);
 
 } // namespace dotforge

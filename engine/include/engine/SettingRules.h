@@ -12,6 +12,35 @@ namespace dotforge {
 
 class TStereogram;
 
+// What a problem or a failure can name: the engine's settings, then the pictures and print
+// choices a render takes besides them. Each front end spells them its own way.
+enum class TSetting : std::uint8_t {
+    Large,
+    CrossEyed,
+    Kind,
+    Blur,
+    DotIntensity,
+    DotColor,
+    Oversampling,
+    ObservDistance,
+    MaxDepth,
+    MinDepth,
+    DPI,
+    Height,
+    Width,
+    Separation,
+    Paper,
+    Depth,
+    Texture,
+    Fit,
+    ScaleTexture,
+    Guides,
+};
+
+// The setting's key, as the command line's long option and Python's keyword (with _ for -)
+// spell it: "max-depth".
+const char* SettingKey(TSetting setting);
+
 // A set of settings to write; one left empty keeps the engine's value.
 struct TSettingValues {
     // The large size limit: true for large, false for classic.
@@ -46,6 +75,9 @@ void ApplySettings(TStereogram& engine, const TSettingValues& values);
 // kind was coloured-dot, and the engine renders any size it is given). Other kinds: nothing.
 void TakeColoredDotDepthSize(TStereogram& engine);
 
+// The sheet's side in pixels at a DPI.
+std::int32_t PaperPixels(double inches, std::int32_t dpi);
+
 enum class TSettingType { Choice, Whole, Distance, Flag };
 
 struct TSettingChoice {
@@ -56,7 +88,8 @@ struct TSettingChoice {
 // What a front end needs to offer a setting: its name, what it measures, its range and clamp,
 // its initial value, in words built from the numbers the writers use.
 struct TSettingRule {
-    std::string key;      // "dot-intensity": the command-line option, the script keyword
+    TSetting id;
+    std::string key;      // "dot-intensity": SettingKey(id)
     std::string property; // "DotIntensity": the engine's name for it
     TSettingType type;
     std::string unit;                    // "pixels", "inches", "pixels per inch", or ""

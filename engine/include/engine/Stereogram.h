@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Resolution.h"
 #include "engine/StereogramTypes.h"
 #include "engine/StopToken.h"
 #include "pixelbuffer/FastDibVesk.h"
@@ -81,6 +82,9 @@ class TStereogram {
     // The geometry a run would use; raises the arithmetic error a run would raise when the
     // current settings do not give one.
     const TStereogramGeometry& CheckedGeometry() const;
+    // The settings as they stand, their geometry, what a run would refuse and their problems,
+    // as data.
+    TResolution Resolved() const;
 
     // Runs one generation. Returns false, without a complete result, when a run is already in
     // progress or when stop was requested (checked after every row: the run then ends at once

@@ -41,10 +41,6 @@ constexpr int Ordinal(TRandomDotColorType value) {
     return static_cast<int>(value);
 }
 
-constexpr bool IsTextured(TStereoGramType type) {
-    return type == TStereoGramType::sgtTextured || type == TStereoGramType::sgtRandomDotTextured;
-}
-
 // What the user sets, with the initial values of a new engine.
 struct TStereogramSettings {
     TPicture DepthMap;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SettingRules.h"
 #include "engine/StereogramTypes.h"
 
 #include <cstdint>
@@ -22,12 +23,37 @@ enum class TViewProblemKind {
 // A warning means no viewable stereogram; a note, a picture that can show flaws.
 enum class TViewSeverity { Warning, Note };
 
+// The numbers a problem is about; each kind sets the ones it names.
+struct TViewFacts {
+    // The settings in force.
+    std::int32_t dpi = 0;
+    std::int32_t width = 0;
+    double observDistance = 0;
+    double maxDepth = 0;
+    double minDepth = 0;
+    // SeparationsOverflow: how far from the picture, in whole inches, the depths may reach.
+    double reachInches = 0;
+    // NoFarPattern: the far plane lies in front of the picture rather than just behind it.
+    bool farPlaneInFront = false;
+    // PatternTooWide: how often the far plane repeats, in output pixels.
+    double farRepeat = 0;
+    // SeparationsNotFalling: near and far swapped, or else the first level out of order and its
+    // separation in output pixels.
+    bool nearBeyondFar = false;
+    std::int32_t level = 0;
+    double levelSeparation = 0;
+    // NarrowTexture: the texture's width and the pattern's that the distances give, in pixels.
+    std::int32_t textureWidth = 0;
+    std::int32_t patternWidth = 0;
+};
+
 struct TViewProblem {
     TViewProblemKind kind;
     TViewSeverity severity;
-    // Plain words that name the settings to change as a command line spells them (--dpi,
-    // --width, --max-depth, ...).
-    std::string message;
+    // The settings to change, the most direct first; each front end words the problem with
+    // its own names for them.
+    std::vector<TSetting> settings;
+    TViewFacts facts;
 };
 
 // A stable lower-case name, for reports meant for programs ("pattern-too-wide").
