@@ -12,19 +12,47 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
+#include <version>
 
 namespace dotforge {
 
-std::string DistanceText(double value) {
+namespace {
+
+#if defined(__cpp_lib_to_chars)
+
+std::string Shortest(double value, bool plain) {
     std::array<char, 64> buffer{};
-    // Plain decimals for the distances people type; exponents only where those get unwieldy.
-    const bool plain = value == 0 || (std::abs(value) >= 1e-6 && std::abs(value) < 1e15);
     const auto result = plain ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                               std::chars_format::fixed)
                               : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
+}
+
+#else
+
+// The WebAssembly build's C++ library (libc++ 13) has no floating to_chars: the fewest digits
+// that read back as the same value, found by trying, give the same text.
+std::string Shortest(double value, bool plain) {
+    std::array<char, 64> buffer{};
+    for (int digits = plain ? 0 : 1; digits <= 40; ++digits) {
+        std::snprintf(buffer.data(), buffer.size(), plain ? "%.*f" : "%.*g", digits, value);
+        if (std::strtod(buffer.data(), nullptr) == value) break;
+    }
+    return buffer.data();
+}
+
+#endif
+
+} // namespace
+
+std::string DistanceText(double value) {
+    // Plain decimals for the distances people type; exponents only where those get unwieldy.
+    const bool plain = value == 0 || (std::abs(value) >= 1e-6 && std::abs(value) < 1e15);
+    return Shortest(value, plain);
 }
 
 namespace {

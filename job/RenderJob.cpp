@@ -256,8 +256,8 @@ void CheckGeometry(const TPreparedJob& job, const TSpelling& spelling) {
     if (job.resolution.failure) throw EJobFailure(*job.resolution.failure, job.pictures, &spelling);
 }
 
-std::optional<TPicture> Run(const TPreparedJob& job, const TRenderRequest& request,
-                            std::stop_token stop, const TRunProgress& progress) {
+std::optional<TPicture> Run(const TPreparedJob& job, const TRenderRequest& request, TStopToken stop,
+                            const TRunProgress& progress) {
     // Refused before the run's buffers are allocated; the run would raise the same.
     if (const TResolveFailure* failure = RunFailure(job.resolution))
         throw EJobFailure(*failure, job.pictures, request.spelling);

@@ -5,6 +5,7 @@
 #include "engine/Resolution.h"
 #include "engine/SettingRules.h"
 #include "engine/Stereogram.h"
+#include "engine/StopToken.h"
 #include "job/ProblemText.h"
 #include "pixelbuffer/Bitmap.h"
 
@@ -12,7 +13,6 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -153,6 +153,6 @@ using TRunProgress = std::function<void(int percent)>;
 // Renders the prepared job, guides added as asked. Raises EJobFailure where the run fails;
 // returns nothing when stop was requested.
 std::optional<TPicture> Run(const TPreparedJob& job, const TRenderRequest& request,
-                            std::stop_token stop = {}, const TRunProgress& progress = {});
+                            TStopToken stop = {}, const TRunProgress& progress = {});
 
 } // namespace dotforge::job
