@@ -1,8 +1,12 @@
-// The engine's geometry, read through the engine itself: the one place the reveal layer asks it.
+// The engine's geometry, read through its resolution of the settings: the one place the reveal
+// layer asks the engine.
 
 #include "reveal/Reveal.h"
 
-#include "engine/Stereogram.h"
+#include "engine/Errors.h"
+#include "engine/Resolution.h"
+#include "pixelbuffer/Bitmap.h"
+#include "pixelbuffer/Picture.h"
 
 namespace dotforge::reveal {
 namespace {
@@ -13,19 +17,16 @@ bool AnyGeometrySetting(const TSettingValues& v) {
            v.Height || v.Width || v.Separation || v.Paper;
 }
 
-// The separations of the engine that made a picture of this size with these settings. The run's
-// depth picture had grown the output from the initial size to the picture's before the settings
-// were written, and the clamps of the DPI depend on that size, so it goes in first.
+// The separations of the engine that made a picture of this size with these settings: its depth
+// picture had grown the output from the initial size to the picture's, and the clamps of the DPI
+// depend on that size, so a blank depth picture of that size goes in with the settings.
 TRevealGeometry EngineGeometry(const TSettingValues& settings, int width, int height) {
-    TStereogram engine;
-    if (settings.Large || settings.Paper)
-        engine.SetSizeLimit(settings.Paper || *settings.Large ? TSizeLimit::slLarge
-                                                              : TSizeLimit::slClassic);
-    if (width > engine.Width()) engine.SetWidth(width);
-    if (height > engine.Height()) engine.SetHeight(height);
-    ApplySettings(engine, settings);
-    const TStereogramGeometry& geometry = engine.CheckedGeometry();
-    return {geometry.SeparationTable, engine.Oversampling()};
+    TResolveInputs inputs;
+    inputs.depth = TPicture(TBitmap(width, height, TPixelFormat::pf8bit));
+    inputs.takeDepthSize = false;
+    const TResolution resolution = Resolve(settings, inputs);
+    if (resolution.failure) throw EStereogramError(resolution.failure->message);
+    return {resolution.geometry.SeparationTable, resolution.settings.Oversampling};
 }
 
 } // namespace
