@@ -5,11 +5,13 @@
 #include "EngineSetup.h"
 #include "PictureIo.h"
 #include "ProgressBar.h"
+#include "picturefiles/PictureFormats.h"
 
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace dotforge::cli {
 namespace {
@@ -37,6 +39,10 @@ int RunRender(const TRenderOptions& options, const TSettingValues& settings,
     request.threads = options.threads.value_or(0);
     const job::TPreparedJob prepared = job::Prepare(request);
     job::CheckOutputSize(prepared, print, job::CommandLineSpelling());
+    const job::TOutputSize pixels = job::OutputSize(prepared, print);
+    if (const std::optional<std::string> problem =
+            PictureSizeProblem(format, pixels.width, pixels.height))
+        throw std::runtime_error("cannot write " + options.output + ": " + *problem);
     ReportNotes(prepared, options.strict, notes);
     const TPicture result = Rendered(prepared, request, options.quiet);
     const int quality = options.quality.value_or(kDefaultJpegQuality);

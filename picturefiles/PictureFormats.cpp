@@ -34,6 +34,7 @@ const std::vector<TPictureFormatEntry>& Table() {
          "BMP",
          {"bmp"},
          false,
+         TPictureLimits{}.maxSide, // what we read back
          HasBmpSignature,
          [](TByteSpan data, TDecodeNotes&) { return DecodeBmp(data); },
          [](const TBitmap& bitmap, const TPictureSaving& saving) {
@@ -45,6 +46,7 @@ const std::vector<TPictureFormatEntry>& Table() {
          "Jpeg",
          {"jpg", "jpeg"},
          true,
+         65500, // libjpeg's largest dimension
          HasJpegSignature,
          [](TByteSpan data, TDecodeNotes& notes) { return DecodeJpeg(data, {}, &notes); },
          [](const TBitmap& bitmap, const TPictureSaving& saving) {
@@ -55,6 +57,7 @@ const std::vector<TPictureFormatEntry>& Table() {
          "PNG",
          {"png"},
          false,
+         TPictureLimits{}.maxSide, // what we read back
          HasPngSignature,
          [](TByteSpan data, TDecodeNotes&) { return DecodePng(data); },
          [](const TBitmap& bitmap, const TPictureSaving& saving) {
@@ -91,6 +94,15 @@ std::optional<TPictureFormat> PictureFormatOfContent(TByteSpan data) {
     for (const TPictureFormatEntry& entry : Table())
         if (entry.hasSignature(data)) return entry.format;
     return std::nullopt;
+}
+
+std::optional<std::string> PictureSizeProblem(TPictureFormat format, std::int64_t width,
+                                              std::int64_t height) {
+    const TPictureFormatEntry& entry = PictureFormatEntry(format);
+    if (width <= entry.maxSide && height <= entry.maxSide) return std::nullopt;
+    return "a " + std::string(entry.name) + " file holds at most " + std::to_string(entry.maxSide) +
+           " pixels a side, and the picture would be " + std::to_string(width) + " x " +
+           std::to_string(height);
 }
 
 std::string PictureFormatNames(std::string_view last) {

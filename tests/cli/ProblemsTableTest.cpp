@@ -115,5 +115,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "note: width 2000 is above the classic limit of 1024"}),
     [](const ::testing::TestParamInfo<TProblemCase>& info) { return info.param.name; });
 
+// A JPEG holds 65500 pixels a side, fewer than the large limit: refused before the run, which
+// would otherwise render the whole picture and fail only when saving it.
+TEST(OutputFormatLimits, JpegTooTallIsRefusedBeforeTheRun) {
+    TTempFolder dir;
+    const std::string depth = SamplePath("pyramid.png").string();
+    const std::string output = dir.File("tall.jpg").string();
+    const TRunResult rendered = RunCli({"render", "-q", "-d", depth, "-o", output, "--large",
+                                        "--width", "100", "--height", "65535"},
+                                       dir.Path());
+    WriteFile(dir.File("jobs.jsonl"),
+              "{\"depth\": \"" + depth + "\", \"output\": \"" + output +
+                  "\", \"large\": true, \"width\": 100, \"height\": 65535}\n");
+    const TRunResult batch = RunCli({"batch", "-q", dir.File("jobs.jsonl").string()}, dir.Path());
+    for (const TRunResult& run : {rendered, batch}) {
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("a JPEG file holds at most 65500 pixels a side, and the picture "
+                               "would be 100 x 65535"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
 } // namespace
 } // namespace dotforge::clitest

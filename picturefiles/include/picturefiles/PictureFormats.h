@@ -8,6 +8,7 @@
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,9 @@ struct TPictureFormatEntry {
     std::string_view dialogName;              // "Jpeg", as the save dialog's filter names the files
     std::vector<std::string_view> extensions; // lower case, no dot; the first is the usual one
     bool takesQuality;
+    // The longest side a file of this format can hold; a larger picture is refused before it is
+    // rendered rather than when it is saved.
+    std::int64_t maxSide;
     // True when the first bytes say the data is of this format.
     bool (*hasSignature)(TByteSpan data);
     TBitmap (*read)(TByteSpan data, TDecodeNotes& notes);
@@ -41,6 +45,11 @@ const TPictureFormatEntry& PictureFormatEntry(TPictureFormat format);
 
 // The format whose signature the data starts with, if any.
 std::optional<TPictureFormat> PictureFormatOfContent(TByteSpan data);
+
+// What keeps a picture of this size out of a file of this format, in words ("a JPEG file holds at
+// most 65500 pixels a side"); nothing when it fits.
+std::optional<std::string> PictureSizeProblem(TPictureFormat format, std::int64_t width,
+                                              std::int64_t height);
 
 // "BMP, JPEG or PNG"; last comes before the last name.
 std::string PictureFormatNames(std::string_view last = " or ");
