@@ -8,9 +8,9 @@
 namespace dotforge {
 
 // The size limit before the sizes it clamps, the kind before the oversampling it may hold at 1,
-// the DPI before the sizes, the separation last because it rewrites the far depth from
-// everything before it. Target has one member per setting, named after the engine's property,
-// and DPI() for the DPI then in force.
+// the DPI before the sizes (a sheet's sides before its DPI too), the separation last because it
+// rewrites the far depth from everything before it. Target has one member per setting, named after
+// the engine's property, and DPI() for the DPI then in force.
 template <class Target>
 void WriteInOrder(Target& target, const TSettingValues& v) {
     if (v.Large || v.Paper)
@@ -24,8 +24,15 @@ void WriteInOrder(Target& target, const TSettingValues& v) {
     if (v.ObservDistance) target.ObservDistance(*v.ObservDistance);
     if (v.Max3Ddepth) target.Max3Ddepth(*v.Max3Ddepth);
     if (v.Min3Ddepth) target.Min3Ddepth(*v.Min3Ddepth);
-    if (v.DPI) target.DPI(*v.DPI);
+    if (v.DPI && !v.Paper) target.DPI(*v.DPI);
     if (v.Paper) {
+        // The DPI's writer holds the DPI to half the sides then in force: the sheet's sides at
+        // the DPI asked for go first, or the initial 800 x 600 would cut a print's DPI to 400.
+        if (v.DPI) {
+            target.Height(PaperPixels(v.Paper->heightInches, *v.DPI));
+            target.Width(PaperPixels(v.Paper->widthInches, *v.DPI));
+            target.DPI(*v.DPI);
+        }
         target.Height(PaperPixels(v.Paper->heightInches, target.DPI()));
         target.Width(PaperPixels(v.Paper->widthInches, target.DPI()));
     } else {

@@ -79,6 +79,24 @@ TEST(Paper, GeometryReportsTheSheetAndTheLargeLimit) {
     EXPECT_EQ(Field(plain.out, "Paper"), "null");
 }
 
+// With a sheet, the DPI asked for is the print's: the initial 800 x 600 does not cut it to 400.
+TEST(Paper, TheDpiAskedForIsThePrints) {
+    TTempFolder dir;
+    struct Case {
+        const char* dpi;
+        const char* width;
+        const char* height;
+    };
+    for (const Case& c : {Case{"300", "2480", "3508"}, Case{"600", "4961", "7016"},
+                          Case{"1200", "9921", "14031"}}) {
+        const TRunResult result = Cli({"geometry", "--paper", "a4", "--dpi", c.dpi}, dir);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(Field(result.out, "DPI"), c.dpi);
+        EXPECT_EQ(Field(result.out, "Width"), c.width);
+        EXPECT_EQ(Field(result.out, "Height"), c.height);
+    }
+}
+
 TEST(Fit, DepthPictureFillsTheOutputKeepingItsShape) {
     TTempFolder dir;
     const std::string depth = SamplePath("pyramid.png").string(); // 640 x 480
