@@ -90,6 +90,10 @@ std::optional<TClampNote> LargeClamp(TSetting side, std::int32_t asked, std::int
 // instead.
 std::vector<TClampNote> ClampNotes(const TSettingValues& given, const TStereogramSettings& s) {
     std::vector<TClampNote> notes;
+    // The lower bound of the DPI is part of its range, as --help gives it; only the hold to half
+    // the picture's side changes a DPI in range without saying so.
+    if (given.DPI && *given.DPI >= limits::kDpi.low && s.DPI < *given.DPI)
+        notes.push_back({TSetting::DPI, *given.DPI, 0, s.DPI, TClampNote::TLimit::HalfSide});
     if (KindRule(s.StereoType).sizesToDepth) return notes;
     if (s.SizeLimit == TSizeLimit::slLarge) {
         if (given.Width)
@@ -165,6 +169,12 @@ std::string ClampText(const TClampNote& note, const TSpelling& spelling) {
                " (add " + spelling.name(TSetting::Large) + " for bigger pictures)";
     case TClampNote::TLimit::LargeSide:
         return asked + " is above the large limit of " + std::to_string(note.limit) + rendered;
+    case TClampNote::TLimit::HalfSide:
+        return spelling.name(TSetting::DPI) + " " + std::to_string(note.asked) +
+               " is held to half the shorter side the picture has when the DPI is written, "
+               "before its sizes; rendered at " +
+               std::to_string(note.rendered) + " DPI (" + spelling.name(TSetting::Paper) +
+               " sets a sheet's sides first)";
     case TClampNote::TLimit::LargeArea:
         return asked + " would make the picture more than the large limit of " +
                std::to_string(note.limit) + " pixels in all" + rendered;

@@ -112,7 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
         TProblemCase{"ClassicClampNote",
                      {{"width", "2000"}},
                      0,
-                     "note: width 2000 is above the classic limit of 1024"}),
+                     "note: width 2000 is above the classic limit of 1024"},
+        TProblemCase{"DpiHeldToHalfASideNote",
+                     {{"dpi", "1000"}},
+                     0,
+                     "note: --dpi 1000 is held to half the shorter side the picture has when the "
+                     "DPI is written, before its sizes; rendered at 400 DPI"}),
     [](const ::testing::TestParamInfo<TProblemCase>& info) { return info.param.name; });
 
 // A JPEG holds 65500 pixels a side, fewer than the large limit: refused before the run, which

@@ -81,8 +81,9 @@ std::string UsageText(const TUsage& usage, const TSpelling& spelling);
 
 // A size the classic limit cut down: the picture still renders, at the size told.
 struct TClampNote {
-    enum class TLimit : std::uint8_t { Classic, LargeSide, LargeArea };
-    TSetting side; // Width or Height
+    // HalfSide: the DPI, held to half the shorter side the picture had when it was written.
+    enum class TLimit : std::uint8_t { Classic, LargeSide, LargeArea, HalfSide };
+    TSetting side; // Width, Height, or DPI
     std::int32_t asked;
     std::int64_t limit; // of the side, or of the whole picture's pixels
     std::int32_t rendered;
