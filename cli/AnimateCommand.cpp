@@ -28,20 +28,17 @@ using namespace dotforge::animation;
 // The model file is read in a child process: read before any thread of ours starts, since a
 // child forked beside running threads can find a lock taken that no one will release.
 std::shared_ptr<const scene::TModel> TurntableModel(const TAnimateOptions& options,
-                                                    const TSettingValues& settings) {
+                                                    const TDepthFrame& frame) {
     if (!options.scene.Given()) return nullptr;
-    const TDepthFrame frame = DepthFrameFor(settings);
     const TSceneOptions& scene = options.scene;
     return std::make_shared<const scene::TModel>(
         scene.textGiven ? TextTurntableModel(scene.text, frame.width, frame.height, scene.textStyle)
                         : LoadSceneModel(scene.model));
 }
 
-std::unique_ptr<IDepthFrames> Turntable(const TAnimateOptions& options,
-                                        const TSettingValues& settings,
+std::unique_ptr<IDepthFrames> Turntable(const TAnimateOptions& options, const TDepthFrame& frame,
                                         std::shared_ptr<const scene::TModel> model,
                                         std::stop_token stop) {
-    const TDepthFrame frame = DepthFrameFor(settings);
     const TSceneOptions& scene = options.scene;
     return TurntableFrames(std::move(model), frame.width, frame.height, scene.view, scene.style,
                            {options.frames.value_or(kDefaultTurntableFrames),
@@ -51,10 +48,10 @@ std::unique_ptr<IDepthFrames> Turntable(const TAnimateOptions& options,
 }
 
 std::unique_ptr<IDepthFrames> DepthFramesFor(const TAnimateOptions& options,
-                                             const TSettingValues& settings,
+                                             const TDepthFrame& frame,
                                              std::shared_ptr<const scene::TModel> model,
                                              std::stop_token stop) {
-    if (model) return Turntable(options, settings, std::move(model), stop);
+    if (model) return Turntable(options, frame, std::move(model), stop);
     const std::vector<std::string>& names = options.depth;
     if (names.size() == 1 && IsFramePattern(names[0])) {
         try {
@@ -153,15 +150,18 @@ int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
                const TPrintOptions& print) {
     const TAnimationFormat format = CheckCombinations(options);
     CheckUsage(settings, print, options.texture);
-    // Nothing is written yet while the model is read: an interrupt may end the program there.
-    std::shared_ptr<const scene::TModel> model = TurntableModel(options, settings);
-    // Before the render threads, which must not take the signals, and before the first pass over
-    // a turning model, which may take a while.
-    TInterruptStop interrupt;
-    // The texture and the outputs are checked before that pass, which can take seconds.
+    // The texture is checked before the first pass over a turning model, which can take seconds,
+    // and a colour picture sets the size a turning model's frames are made at.
     const TPicture texture =
         options.texture.empty() ? TPicture() : LoadPictureAs(options.texture, "texture", std::cerr);
     const job::TRenderRequest frameRequest = FrameRequest(options, settings, print, texture);
+    const TDepthFrame frame =
+        options.scene.Given() ? job::MadeDepthFrame(frameRequest) : DepthFrameFor(settings);
+    // Nothing is written yet while the model is read: an interrupt may end the program there.
+    std::shared_ptr<const scene::TModel> model = TurntableModel(options, frame);
+    // Before the render threads, which must not take the signals, and before the first pass over
+    // a turning model, which may take a while.
+    TInterruptStop interrupt;
     ReportSettings(frameRequest, options.strict);
     const std::unique_ptr<IFrameWriter> file =
         AnimationFile(options.output, format, {options.fps, options.quality});
@@ -173,7 +173,7 @@ int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
     }
     writers.push_back(file.get()); // last: it cannot be put back once in place
     const std::unique_ptr<IDepthFrames> frames =
-        DepthFramesFor(options, settings, std::move(model), interrupt.Token());
+        DepthFramesFor(options, frame, std::move(model), interrupt.Token());
     const TAnimationRun run = RunFor(options, frameRequest);
     std::optional<TCountBar> bar;
     if (!options.quiet && TProgressBar::WantedOn(stderr)) bar.emplace(stderr, "frames");

@@ -191,8 +191,6 @@ TDepthFrame DepthFrameFor(const TSettingValues& settings, const TSpelling& spell
     return {s.Width, s.Height, s.DPI};
 }
 
-namespace {
-
 // A made depth picture takes the output's size; a kind that takes the depth picture's size takes
 // the colour picture's instead, which must be the depth picture's, and refuses to go without it.
 TDepthFrame MadeDepthFrame(const TRenderRequest& request) {
@@ -210,8 +208,6 @@ TDepthFrame MadeDepthFrame(const TRenderRequest& request) {
     frame.height = request.texture.Height();
     return frame;
 }
-
-} // namespace
 
 TPreparedJob Prepare(const TRenderRequest& request) {
     TPreparedJob job;

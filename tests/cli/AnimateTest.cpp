@@ -115,6 +115,29 @@ TEST(AnimateTurntable, WithoutTurningEachFrameIsTheRenderOfTheModel) {
     }
 }
 
+// Coloured dots take the colour picture's size, so a turning model's frames are made at that size
+// and each is the render of the model with the same colour picture.
+TEST(AnimateTurntable, ColouredDotsFromAModelTakeTheColourPicturesSize) {
+    TTempFolder dir;
+    const std::vector<std::string> kind{"--kind", "colored-dot", "-t",
+                                        SamplePath("sphere-colors.png").string()}; // 640 x 480
+    const TRunResult made = RunCli(Join({"animate", "--model", Sample("trefoil.obj"), "--frames",
+                                         "1", "--seed", "3", "-o", dir.File("a.webp").string()},
+                                        kind),
+                                   dir.Path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::vector<TBitmap> frames = testing::DecodedWebpFrames(dir.File("a.webp"));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].Width(), 640);
+    EXPECT_EQ(frames[0].Height(), 480);
+    const TRunResult render = RunCli(Join({"render", "--model", Sample("trefoil.obj"), "--seed",
+                                           "3", "-o", dir.File("r.png").string()},
+                                          kind),
+                                     dir.Path());
+    ASSERT_EQ(render.status, 0) << render.err;
+    EXPECT_TRUE(testing::SamePixels(*LoadPictureFile(dir.File("r.png")).Bitmap(), frames[0]));
+}
+
 // The first line a tool prints that contains `key`, or empty when the tool is not installed.
 std::string ToolLine(const std::string& command, const std::string& key) {
     FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");

@@ -132,6 +132,9 @@ struct TDepthFrame {
 // Raises EJobFailure where a setting's writer raises.
 TDepthFrame DepthFrameFor(const TSettingValues& settings,
                           const TSpelling& spelling = CommandLineSpelling());
+// The size a model's or a text's depth picture is made at for this request: the output's, or the
+// colour picture's for a kind that takes the depth picture's size (refused without one).
+TDepthFrame MadeDepthFrame(const TRenderRequest& request);
 
 // The picture the job writes: the output with its guide band.
 struct TOutputSize {
