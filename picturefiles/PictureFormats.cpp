@@ -100,9 +100,13 @@ std::optional<std::string> PictureSizeProblem(TPictureFormat format, std::int64_
                                               std::int64_t height) {
     const TPictureFormatEntry& entry = PictureFormatEntry(format);
     if (width <= entry.maxSide && height <= entry.maxSide) return std::nullopt;
-    return "a " + std::string(entry.name) + " file holds at most " + std::to_string(entry.maxSide) +
-           " pixels a side, and the picture would be " + std::to_string(width) + " x " +
-           std::to_string(height);
+    // Appended to one string: GCC 12 at -O3 sees a false -Wrestrict in "literal" + std::string.
+    std::string text = "a ";
+    text += entry.name;
+    text += " file holds at most " + std::to_string(entry.maxSide) +
+            " pixels a side, and the picture would be " + std::to_string(width) + " x " +
+            std::to_string(height);
+    return text;
 }
 
 std::string PictureFormatNames(std::string_view last) {
@@ -118,7 +122,7 @@ std::string PictureExtensions(std::string_view between, std::string_view last,
     for (const TPictureFormatEntry& entry : Table()) {
         std::vector<std::string> extensions;
         for (std::string_view extension : entry.extensions)
-            extensions.push_back("." + std::string(extension));
+            extensions.push_back(std::string(".").append(extension));
         formats.push_back(Listed(extensions, sameFormat, sameFormat));
     }
     return Listed(formats, between, last);
