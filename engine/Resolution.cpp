@@ -24,6 +24,15 @@ std::optional<TArithmeticFault> FaultOf(const EStereogramError& error) {
     return std::nullopt;
 }
 
+// The failure an engine error makes of a derivation that recorded its step (and level).
+TResolveFailure Failed(TResolveFailure failure, const EStereogramError& error,
+                       const TStereogramSettings& settings) {
+    failure.fault = FaultOf(error);
+    failure.message = error.what();
+    failure.settings = settings;
+    return failure;
+}
+
 // The geometry of settings, naming the step that failed.
 std::optional<TResolveFailure> Derive(const TStereogramSettings& settings,
                                       TStereogramGeometry& geometry) {
@@ -32,10 +41,7 @@ std::optional<TResolveFailure> Derive(const TStereogramSettings& settings,
         geometry::Compute(settings, geometry, &failure.step);
         return std::nullopt;
     } catch (const EStereogramError& error) {
-        failure.fault = FaultOf(error);
-        failure.message = error.what();
-        failure.settings = settings;
-        return failure;
+        return Failed(std::move(failure), error, settings);
     }
 }
 
@@ -46,10 +52,7 @@ std::optional<TResolveFailure> DeriveTable(const TStereogramSettings& settings,
         geometry::BuildSeparationTable(geometry, &failure.step, &failure.level);
         return std::nullopt;
     } catch (const EStereogramError& error) {
-        failure.fault = FaultOf(error);
-        failure.message = error.what();
-        failure.settings = settings;
-        return failure;
+        return Failed(std::move(failure), error, settings);
     }
 }
 
