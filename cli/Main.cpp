@@ -80,7 +80,7 @@ struct TCommandLine {
         AddPrintOptions(app, settings, print);
         for (CLI::Option* option : app.get_options())
             if (option != app.get_help_ptr())
-                option->group("Settings (render, geometry and animate)");
+                option->group("Settings (render, geometry, animate and reveal)");
         renderCommand = app.add_subcommand("render", "Render a stereogram into a picture file");
         renderCommand->fallthrough();
         AddRenderOptions(*renderCommand, render);
