@@ -222,3 +222,40 @@ describe('the worker', () => {
         assert.deepEqual(outcome, ['AbortError', 10, 'AbortError', 10]);
     });
 });
+
+describe('reveal gives what dotforge-cli reveal gives', () => {
+    // With the settings the picture was made with (levels) and without (relative depth).
+    for (const settings of [{ dpi: 72 }, {}]) {
+        test(Object.keys(settings).length ? 'settings given' : 'settings found', async () => {
+            const stereogram = join(scratch.folder, 'to-reveal.png');
+            let run = await runCli(['render', '-q', '-d', join(samples, 'torus.png'), '-o', stereogram, '--seed', '9']);
+            assert.equal(run.code, 0, run.stderr);
+            const files = ['depth', 'confidence', 'overlay'].map((name) => join(scratch.folder, `revealed-${name}.png`));
+            run = await runCli(['reveal', stereogram, '-o', files[0], '--confidence', files[1], '--overlay', files[2],
+                ...cliArguments(settings)]);
+            assert.equal(run.code, 0, run.stderr);
+            const expected = files.map((file) => pixelDigest(readPng(readFileSync(file))));
+            const picture = readPng(readFileSync(stereogram));
+            const url = server.put('to-reveal.rgba', Buffer.from(picture.data));
+            for (const build of ['single', 'threads']) {
+                const found = await page.evaluate(async ({ build, url, width, height, settings }) => {
+                    dotforge.configure({ build });
+                    const data = new Uint8Array(await (await fetch(url)).arrayBuffer());
+                    const result = await dotforge.reveal({ width, height, data }, settings);
+                    const rgba = (grey) => {
+                        const data = new Uint8Array(grey.data.length * 4);
+                        grey.data.forEach((v, i) => data.set([v, v, v, 255], i * 4));
+                        return { width: grey.width, height: grey.height, data };
+                    };
+                    return {
+                        digests: [await pixelDigest(rgba(result.depth)), await pixelDigest(rgba(result.confidence)),
+                            await pixelDigest(result.overlay)],
+                        patternWidth: result.pattern_width,
+                    };
+                }, { build, url, width: picture.width, height: picture.height, settings });
+                assert.deepEqual(found.digests, expected, build);
+                assert.match(run.stdout + run.stderr, new RegExp(`pattern width: ${found.patternWidth.toFixed(1)} pixels`));
+            }
+        });
+    }
+});
