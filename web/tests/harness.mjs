@@ -20,8 +20,10 @@ const types = { '.mjs': 'text/javascript', '.js': 'text/javascript', '.wasm': 'a
 export async function startServer() {
     const fixtures = new Map();
     const server = createServer((request, response) => {
-        const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-        const headers = {
+        const url = new URL(request.url, 'http://x');
+        const path = decodeURIComponent(url.pathname);
+        // ?plain: a page as any static server serves it, not cross-origin isolated.
+        const headers = url.searchParams.has('plain') ? {} : {
             'Cross-Origin-Opener-Policy': 'same-origin',
             'Cross-Origin-Embedder-Policy': 'require-corp',
         };
@@ -50,13 +52,13 @@ export async function startServer() {
     };
 }
 
-export async function openModulePage(serverUrl) {
+export async function openModulePage(serverUrl, { isolated = true } = {}) {
     const { chromium } = await import('playwright-core');
     const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
     const page = await browser.newPage();
-    // A page of the server's origin, so that it is cross-origin isolated; the module is imported
-    // into it.
-    await page.goto(`${serverUrl}/settings.mjs`);
+    // A page of the server's origin, cross-origin isolated unless asked otherwise; the module is
+    // imported into it.
+    await page.goto(`${serverUrl}/settings.mjs${isolated ? '' : '?plain'}`);
     await page.evaluate(async () => {
         window.dotforge = await import('/dotforge.mjs');
     });

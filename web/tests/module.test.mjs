@@ -221,6 +221,24 @@ describe('the worker', () => {
         });
         assert.deepEqual(outcome, ['AbortError', 10, 'AbortError', 10]);
     });
+
+    test('on a page that is not cross-origin isolated: the single build, a newer render still stops the one in progress', async () => {
+        const plain = await openModulePage(server.url, { isolated: false });
+        try {
+            const outcome = await plain.page.evaluate(async () => {
+                const chosen = dotforge.configure();
+                const depth = { width: 1024, height: 800, data: new Uint8Array(1024 * 800) };
+                const first = dotforge.render(depth, { kind: 'textured', oversampling: 8, texture: { width: 64, height: 64, data: new Uint8Array(64 * 64) }, width: 1024, height: 800, seed: 1 });
+                const report = dotforge.geometry({ dpi: 100 });
+                await new Promise((r) => setTimeout(r, 50));
+                const second = dotforge.render(depth, { width: 10, height: 10, seed: 1 });
+                return [chosen, await first.then(() => 'finished', (e) => e.name), (await report).DPI, (await second).image.width];
+            });
+            assert.deepEqual(outcome, [{ build: 'single', canShare: false }, 'AbortError', 100, 10]);
+        } finally {
+            await plain.browser.close();
+        }
+    });
 });
 
 describe('reveal gives what dotforge-cli reveal gives', () => {
