@@ -105,6 +105,20 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* dotforge_scene_text_relief(const std::uint8_t
     });
 }
 
+// The model and text settings' initial values and ranges, as JSON, so that the page and the
+// module take them from the scene layer rather than writing them again.
+EMSCRIPTEN_KEEPALIVE const char* dotforge_scene_describe() {
+    static const std::string description =
+        "{\"base\": {\"initial\": " + std::to_string(kDefaultBase) +
+        ", \"min\": 0, \"max\": 255}, \"supersample\": {\"initial\": " +
+        std::to_string(kDefaultSupersample) + ", \"min\": 1, \"max\": " +
+        std::to_string(kMaxSupersample) + "}, \"fill\": {\"initial\": " +
+        std::to_string(kDefaultFill) + ", \"min\": 0, \"max\": " + std::to_string(kMaxFill) +
+        "}, \"fov\": {\"min\": " + std::to_string(kMinFov) + ", \"max\": " +
+        std::to_string(kMaxFov) + "}}";
+    return description.c_str();
+}
+
 // Room for the arrays handed in, which the caller frees with dotforge_scene_free.
 EMSCRIPTEN_KEEPALIVE void* dotforge_scene_alloc(std::uint32_t bytes) {
     return std::malloc(bytes == 0 ? 1 : bytes);
