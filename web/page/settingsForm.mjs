@@ -34,7 +34,9 @@ export function buildSettings(container, rules) {
     const control = controlFor(rule);
     const help = element('p', { className: 'help', id: `${control.id}-help`, textContent: rule.description });
     control.setAttribute('aria-describedby', help.id);
-    container.append(element('label', { htmlFor: control.id, dataset: { setting: rule.name } }), control, help);
+    const label = element('label', { htmlFor: control.id });
+    label.dataset.setting = rule.name;
+    container.append(label, control, help);
   }
 }
 
