@@ -62,21 +62,30 @@ function turnBy(container, dyaw, dpitch) {
 }
 
 // Dragging on (or arrow keys over) any of the canvases turns the model while `active()` holds.
+// changed(true) while a drag goes on, changed(false) once it ends or for a key.
 export function attachTurning(canvases, container, active, changed) {
   for (const canvas of canvases) {
     let last = null;
     canvas.addEventListener('pointerdown', (event) => {
       if (!active()) return;
       last = { x: event.clientX, y: event.clientY };
-      canvas.setPointerCapture(event.pointerId);
+      try {
+        canvas.setPointerCapture(event.pointerId);
+      } catch {
+        // a pointer the browser does not know (made by a script): no capture needed
+      }
     });
     canvas.addEventListener('pointermove', (event) => {
       if (!last) return;
       turnBy(container, (event.clientX - last.x) * degreesPerPixel, (event.clientY - last.y) * degreesPerPixel);
       last = { x: event.clientX, y: event.clientY };
-      changed();
+      changed(true);
     });
-    const end = () => { last = null; };
+    const end = () => {
+      if (!last) return;
+      last = null;
+      changed(false);
+    };
     canvas.addEventListener('pointerup', end);
     canvas.addEventListener('pointercancel', end);
     canvas.addEventListener('keydown', (event) => {
@@ -84,7 +93,7 @@ export function attachTurning(canvases, container, active, changed) {
       if (!active() || !(event.key in turns)) return;
       event.preventDefault();
       turnBy(container, ...turns[event.key]);
-      changed();
+      changed(false);
     });
   }
 }

@@ -23,6 +23,9 @@ let fields = [];
 // What is loaded. A file that fails to load leaves these as they were.
 const loaded = { depth: null, depthSample: '', texture: null, textureSample: '', mesh: null, modelName: '', modelSample: '' };
 let shown = { image: null, dpi: 72 };
+// While a model is dragged round it is drawn at one sample a pixel, which keeps up with the hand;
+// the picture it comes to rest at is drawn with the supersampling asked for.
+let dragging = false;
 
 function setLanguage(language) {
   words = texts[language] ?? texts.en;
@@ -94,7 +97,9 @@ async function currentDepth(settings) {
       if (!loaded.mesh) return null;
       const size = await outputSize(settings);
       try {
-        return await depthFromModel(loaded.mesh, { ...size, ...readView($('#model-view'), fields) });
+        const view = readView($('#model-view'), fields);
+        if (dragging) view.supersample = 1;
+        return await depthFromModel(loaded.mesh, { ...size, ...view });
       } catch (error) {
         throw Object.assign(error, { modelName: loaded.modelName });
       }
@@ -164,6 +169,8 @@ async function renderOnce() {
     showNotes(answer);
     showSize(answer.image, shown.dpi, settings);
     showMessage('');
+    // For the benchmark and anyone embedding the page: a picture is on screen.
+    document.dispatchEvent(new CustomEvent('dotforge:rendered'));
   } catch (error) {
     if (error?.name === 'AbortError') return;
     showMessage(explain(error));
@@ -317,7 +324,10 @@ async function start() {
   $('#download').addEventListener('click', download);
   $('#reveal-file').addEventListener('change', (event) => event.target.files[0] && revealFile(event.target.files[0]));
   wireFiles();
-  attachTurning([$('#result'), $('#depth')], $('#model-view'), () => source() === 'model' && loaded.mesh !== null, update);
+  attachTurning([$('#result'), $('#depth')], $('#model-view'), () => source() === 'model' && loaded.mesh !== null, (moving) => {
+    dragging = moving;
+    update();
+  });
   await update();
   document.body.dataset.ready = 'true';
 }
