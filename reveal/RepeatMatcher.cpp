@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 namespace dotforge::reveal {
@@ -302,10 +303,22 @@ void MatchBands(const TPlanes& planes, int minSeparation, int maxSeparation, TMa
         }
     };
     {
-        std::vector<std::jthread> workers;
-        for (int part = 1; part < count; ++part)
-            workers.emplace_back(work, part);
+        // std::thread, joined here: the web build's C++ library has no std::jthread. Where no
+        // thread can be started (a browser without them), the caller matches that part too.
+        std::vector<std::thread> workers;
+        std::vector<int> unstarted;
+        for (int part = 1; part < count; ++part) {
+            try {
+                workers.emplace_back(work, part);
+            } catch (const std::system_error&) {
+                unstarted.push_back(part);
+            }
+        }
         work(0);
+        for (const int part : unstarted)
+            work(part);
+        for (std::thread& worker : workers)
+            worker.join();
     }
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);

@@ -42,7 +42,11 @@ std::pair<float, float> NearAndFar(const TRevealResult& result) {
 }
 
 void SetLevels(TRevealResult& result, const TRevealRequest& request) {
-    const auto [near, far] = NearAndFar(result);
+    // Named copies, not a structured binding: lambdas capture those only from clang 16 on, and the
+    // web build's compiler is clang 14.
+    const auto nearAndFar = NearAndFar(result);
+    const float near = nearAndFar.first;
+    const float far = nearAndFar.second;
     result.patternWidth = far;
     result.levelsFromSettings = request.geometry.has_value();
     result.depth.resize(result.separation.size());

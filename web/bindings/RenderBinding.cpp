@@ -1,0 +1,69 @@
+// render(): pictures and settings to a stereogram, with the notes and problems the command line
+// tells, stopped between rows when the page asks.
+
+#include "Bindings.h"
+#include "WebPictures.h"
+
+#include "engine/StopToken.h"
+
+namespace dotforge::web {
+namespace {
+
+using emscripten::val;
+
+val Problems(const TResolution& resolution) {
+    val problems = val::array();
+    for (const TViewProblem& problem : resolution.problems) {
+        val entry = val::object();
+        entry.set("kind", std::string(ViewProblemName(problem.kind)));
+        entry.set("severity",
+                  std::string(problem.severity == TViewSeverity::Warning ? "warning" : "note"));
+        entry.set("message", job::ProblemText(problem, job::KeywordSpelling()));
+        problems.call<void>("push", entry);
+    }
+    return problems;
+}
+
+val Notes(const job::TPreparedJob& prepared) {
+    val notes = val::array();
+    for (const job::TClampNote& clamp : prepared.clamps)
+        notes.call<void>("push", job::ClampText(clamp, job::KeywordSpelling()));
+    return notes;
+}
+
+val Rendered(const val& depth, const val& texture, const val& settings, const val& shouldStop) {
+    if (depth.isNull() || depth.isUndefined())
+        throw EPageError("TypeError", "render() needs a depth picture");
+    const TPageSettings page = ReadPageSettings(settings, "render");
+    const job::TRenderRequest request = RequestFor(page, depth, texture);
+    const job::TPreparedJob prepared = job::Prepare(request);
+    job::CheckOutputSize(prepared, request.print, job::KeywordSpelling());
+    TStopSource stop;
+    const bool stoppable = shouldStop.typeOf().as<std::string>() == "function";
+    const std::optional<TPicture> result = job::Run(prepared, request, stop.get_token(), [&](int) {
+        if (stoppable && shouldStop().as<bool>()) stop.request_stop();
+    });
+    val answer = val::object();
+    if (!result) {
+        answer.set("stopped", true);
+        return answer;
+    }
+    answer.set("image", PageImage(*result->Bitmap()));
+    answer.set("dpi", prepared.runSettings.DPI);
+    answer.set("notes", Notes(prepared));
+    answer.set("problems", Problems(prepared.resolution));
+    return answer;
+}
+
+} // namespace
+
+val RenderPicture(const val& depth, const val& texture, const val& settings,
+                  const val& shouldStop) {
+    try {
+        return Rendered(depth, texture, settings, shouldStop);
+    } catch (...) {
+        return ErrorObject(std::current_exception());
+    }
+}
+
+} // namespace dotforge::web

@@ -1,0 +1,112 @@
+// Pictures between the page's typed arrays and the engine's bitmaps (blue, green, red).
+
+#include "WebPictures.h"
+
+#include "WebKeywords.h"
+#include "picturefiles/PictureCodecs.h"
+
+#include <string>
+
+namespace dotforge::web {
+namespace {
+
+using emscripten::typed_memory_view;
+using emscripten::val;
+
+int Side(const val& picture, const char* side, const char* role) {
+    const val value = picture[side];
+    if (!value.isNumber() || !val::global("Number").call<bool>("isInteger", value))
+        throw EPageError("TypeError", std::string(role) + "." + side + " is not a whole number");
+    const double number = value.as<double>();
+    const TPictureLimits limits;
+    if (number < 1 || number > static_cast<double>(limits.maxSide))
+        throw EPageError("RangeError", std::string(role) + "." + side + " must be 1.." +
+                                           std::to_string(limits.maxSide));
+    return static_cast<int>(number);
+}
+
+} // namespace
+
+TBitmap BitmapFromPage(const val& picture, const char* role) {
+    if (picture.typeOf().as<std::string>() != "object" || picture.isNull())
+        throw EPageError("TypeError",
+                         std::string(role) + " is not a picture ({ width, height, data })");
+    const int width = Side(picture, "width", role);
+    const int height = Side(picture, "height", role);
+    const TPictureLimits limits;
+    const std::int64_t pixels = std::int64_t{width} * height;
+    if (pixels > limits.maxPixels)
+        throw EPageError("RangeError", std::string(role) + " of " + std::to_string(width) + " x " +
+                                           std::to_string(height) + " pixels: at most " +
+                                           std::to_string(limits.maxPixels) + " pixels in all");
+    const val data = picture["data"];
+    const bool bytes = data.instanceof (val::global("Uint8Array")) || data.instanceof
+        (val::global("Uint8ClampedArray"));
+    if (!bytes)
+        throw EPageError("TypeError",
+                         std::string(role) + ".data is not a Uint8Array or Uint8ClampedArray");
+    const double length = data["length"].as<double>();
+    const bool grey = length == static_cast<double>(pixels);
+    if (!grey && length != static_cast<double>(pixels) * 4)
+        throw EPageError("RangeError", std::string(role) + ".data holds " +
+                                           std::to_string(static_cast<long long>(length)) +
+                                           " values; a " + std::to_string(width) + " x " +
+                                           std::to_string(height) + " picture takes " +
+                                           std::to_string(pixels) + " (grey) or " +
+                                           std::to_string(pixels * 4) + " (RGBA)");
+    std::vector<std::uint8_t> values(static_cast<std::size_t>(length));
+    val(typed_memory_view(values.size(), values.data())).call<void>("set", data);
+    TBitmap bitmap(width, height, TPixelFormat::pf24bit);
+    const std::uint8_t* from = values.data();
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = bitmap.Row(y).data();
+        for (int x = 0; x < width; ++x, out += 3) {
+            if (grey) {
+                out[0] = out[1] = out[2] = *from++;
+            } else {
+                out[0] = from[2];
+                out[1] = from[1];
+                out[2] = from[0];
+                from += 4;
+            }
+        }
+    }
+    return bitmap;
+}
+
+val PageImage(const TBitmap& bitmap) {
+    const int width = bitmap.Width();
+    const int height = bitmap.Height();
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    std::vector<TDibColor> colours(static_cast<std::size_t>(width));
+    std::uint8_t* out = rgba.data();
+    for (int y = 0; y < height; ++y) {
+        bitmap.ColoursOfRow(y, colours);
+        for (const TDibColor& colour : colours) {
+            out[0] = colour.r;
+            out[1] = colour.g;
+            out[2] = colour.b;
+            out[3] = 255;
+            out += 4;
+        }
+    }
+    val image = val::object();
+    image.set("width", width);
+    image.set("height", height);
+    val copy = val::global("Uint8ClampedArray").new_(val(rgba.size()));
+    copy.call<void>("set", val(typed_memory_view(rgba.size(), rgba.data())));
+    image.set("data", copy);
+    return image;
+}
+
+val PageGrey(const std::vector<std::uint8_t>& values, int width, int height) {
+    val image = val::object();
+    image.set("width", width);
+    image.set("height", height);
+    val copy = val::global("Uint8Array").new_(val(values.size()));
+    copy.call<void>("set", val(typed_memory_view(values.size(), values.data())));
+    image.set("data", copy);
+    return image;
+}
+
+} // namespace dotforge::web

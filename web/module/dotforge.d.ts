@@ -1,0 +1,112 @@
+// Types of the dotforge module (dotforge.mjs).
+
+/** ImageData, or grey (width*height values) or RGBA (width*height*4 values) pixels. */
+export interface Picture {
+    width: number;
+    height: number;
+    data: Uint8Array | Uint8ClampedArray;
+}
+
+/** An RGBA picture as ImageData holds it. */
+export interface RgbaImage {
+    width: number;
+    height: number;
+    data: Uint8ClampedArray;
+}
+
+/** One value a pixel. */
+export interface GreyImage {
+    width: number;
+    height: number;
+    data: Uint8Array;
+}
+
+/** The settings, by the Python module's keyword names; null or undefined keeps the engine's value. */
+export interface Settings {
+    large?: boolean | null;
+    cross_eyed?: boolean | null;
+    kind?: 'fast-random-dot' | 'random-dot-textured' | 'textured' | 'colored-dot' | null;
+    blur?: 'none' | 'light' | 'medium' | 'heavy' | null;
+    dot_intensity?: number | null;
+    dot_color?: 'bw' | 'rgb' | null;
+    oversampling?: number | null;
+    observ_distance?: number | null;
+    max_depth?: number | null;
+    min_depth?: number | null;
+    dpi?: number | null;
+    height?: number | null;
+    width?: number | null;
+    separation?: number | null;
+    /** A sheet, e.g. 'a4' or 'letter:landscape'; in place of width and height. */
+    paper?: string | null;
+    fit?: boolean | null;
+    scale_texture?: boolean | null;
+    /** 0..4294967295: the same inputs and seed give the same pixels. */
+    seed?: number | null;
+    guides?: boolean | 'top' | 'bottom' | null;
+    /** Rows rendered at once (threaded build); 0 takes every worker. */
+    threads?: number | null;
+}
+
+export interface Problem {
+    kind: string;
+    severity: 'warning' | 'note';
+    message: string;
+}
+
+export interface RenderResult {
+    image: RgbaImage;
+    /** The DPI the picture is meant to be printed at. */
+    dpi: number;
+    /** Sizes the engine cut down, in words. */
+    notes: string[];
+    /** Why the picture may not be viewable. */
+    problems: Problem[];
+}
+
+export interface RevealResult {
+    depth: GreyImage;
+    confidence: GreyImage;
+    overlay: RgbaImage;
+    pattern_width: number;
+    unexplained: number;
+    levels_from_settings: boolean;
+    min_separation: number;
+    max_separation: number;
+}
+
+export interface SettingDescription {
+    name: string;
+    key: string;
+    property: string;
+    type: 'choice' | 'whole' | 'distance' | 'flag';
+    unit: string;
+    choices: string[];
+    initial: string;
+    description: string;
+}
+
+/** The engine's description of its settings, in the order it writes them. */
+export const settings: {
+    settings: SettingDescription[];
+    papers: string[];
+    runSettings: string[];
+    maxThreads: number;
+};
+
+export function render(depth: Picture, options?: Settings & { texture?: Picture | null }): Promise<RenderResult>;
+
+/** What `dotforge-cli geometry` prints, with its keys (Width, Height, DPI, ..., Warnings). */
+export function geometry(
+    options?: Settings & { depth?: Picture | null; texture?: Picture | null },
+): Promise<Record<string, unknown>>;
+
+export function reveal(stereogram: Picture, settings?: Omit<Settings, 'seed' | 'guides'>): Promise<RevealResult>;
+
+/** The bytes of a PNG file, stating the DPI where given. */
+export function encodePng(image: Picture, options?: { dpi?: number }): Promise<Uint8Array>;
+
+export function configure(options?: { build?: 'single' | 'threads' }): { build: 'single' | 'threads'; canShare: boolean };
+
+export function depthFromModel(...args: unknown[]): Promise<Picture>;
+export function depthFromText(...args: unknown[]): Promise<Picture>;

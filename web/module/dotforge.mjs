@@ -1,0 +1,192 @@
+// Dotforge in a web page: autostereograms rendered by the same engine as dotforge-cli, compiled
+// to WebAssembly and run in a Web Worker, so the page's thread never waits for it.
+//
+//   import { render, encodePng } from './dotforge.mjs';
+//   const { image, notes, problems } = await render(depth, { kind: 'textured', texture, seed: 1 });
+//
+// Settings go by the Python module's keyword names; `settings` below describes them (names,
+// types, units, ranges, initial values, in the order the engine writes them), generated from the
+// engine when the module is built.
+import description from './settings.mjs';
+
+export const settings = description;
+
+// The threaded build needs memory shared between workers, which browsers give only to pages that
+// are cross-origin isolated; elsewhere the single-threaded build runs.
+const canShare = typeof SharedArrayBuffer !== 'undefined' && globalThis.crossOriginIsolated === true;
+
+let chosenBuild = canShare ? 'threads' : 'single';
+let worker = null;
+let nextId = 1;
+const waiting = new Map(); // id -> { resolve, reject, message, transfer }
+// The renders counted so far, shared with the worker where memory can be shared: a render stops
+// once a newer one is counted. Without it, a newer render ends the worker and starts another.
+const renderCount = canShare ? new Int32Array(new SharedArrayBuffer(4)) : null;
+let renders = 0;
+let renderInFlight = null; // id of the render the worker has not answered yet
+
+function stoppedError() {
+    const error = new Error('stopped by a newer render');
+    error.name = 'AbortError';
+    return error;
+}
+
+function post(entry) {
+    worker.postMessage(entry.message, entry.transfer ?? []);
+}
+
+function startWorker() {
+    worker = new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module' });
+    worker.onmessage = ({ data }) => {
+        const entry = waiting.get(data.id);
+        if (!entry) return;
+        waiting.delete(data.id);
+        if (data.id === renderInFlight) renderInFlight = null;
+        if (data.error) {
+            const error = new Error(data.error.message);
+            error.name = data.error.name;
+            entry.reject(error);
+        } else if (data.answer && data.answer.stopped) {
+            entry.reject(stoppedError());
+        } else {
+            entry.resolve(data.answer);
+        }
+    };
+    worker.onerror = (event) => {
+        event.preventDefault?.();
+        const error = new Error(`the engine's worker failed: ${event.message ?? 'unknown error'}`);
+        for (const entry of waiting.values()) entry.reject(error);
+        waiting.clear();
+        worker.terminate();
+        worker = null;
+    };
+    const id = nextId++;
+    const message = { op: 'start', id, build: chosenBuild, counter: renderCount?.buffer };
+    const entry = { message, resolve() {}, reject() {} };
+    waiting.set(id, entry);
+    post(entry);
+}
+
+function request(op, fields, transfer) {
+    if (!worker) startWorker();
+    return new Promise((resolve, reject) => {
+        const id = nextId++;
+        const entry = { message: { op, id, ...fields }, transfer, resolve, reject };
+        waiting.set(id, entry);
+        post(entry);
+    });
+}
+
+// Ends the worker and starts another with the requests it had not answered, but the render in
+// progress, which is refused.
+function restartWithout(renderId) {
+    const entries = [...waiting.entries()].filter(([id, entry]) => entry.message.op !== 'start');
+    worker.terminate();
+    worker = null;
+    waiting.clear();
+    startWorker();
+    for (const [id, entry] of entries) {
+        if (id === renderId) {
+            entry.reject(stoppedError());
+            continue;
+        }
+        waiting.set(id, entry);
+        post(entry);
+    }
+}
+
+// ImageData, or { width, height, data } with data width*height grey values or width*height*4
+// RGBA values, as the engine takes it; the caller's picture is copied, never taken.
+function picture(value, role) {
+    if (value === undefined || value === null) return null;
+    if (typeof value !== 'object' || !('data' in value))
+        throw new TypeError(`${role} is not a picture: give an ImageData or { width, height, data }`);
+    return { width: value.width, height: value.height, data: value.data };
+}
+
+// Chooses the build: 'threads' (the page must be cross-origin isolated) or 'single'. The module
+// chooses by itself otherwise; a change ends the worker, refusing what it had not answered.
+export function configure({ build } = {}) {
+    if (build !== undefined) {
+        if (build !== 'single' && build !== 'threads')
+            throw new TypeError(`build: ${JSON.stringify(build)} is not 'single' or 'threads'`);
+        if (build === 'threads' && !canShare)
+            throw new RangeError("build: 'threads' needs a cross-origin isolated page");
+        if (build !== chosenBuild && worker) {
+            worker.terminate();
+            worker = null;
+            for (const entry of waiting.values()) entry.reject(stoppedError());
+            waiting.clear();
+            renderInFlight = null;
+        }
+        chosenBuild = build;
+    }
+    return { build: chosenBuild, canShare };
+}
+
+// Renders an autostereogram. `options` holds the texture (or colour picture) and the settings;
+// resolves to { image, dpi, notes, problems }: image an ImageData-like { width, height, data }
+// (RGBA), notes the sizes the engine cut down, problems the reasons the picture may not be
+// viewable ({ kind, severity, message }). Rejects with TypeError or RangeError for settings it
+// does not take, an Error named DotforgeError where the settings give no picture, and an
+// AbortError when a newer render stops this one.
+export function render(depth, options = {}) {
+    const { texture, ...rest } = options ?? {};
+    let fields;
+    try {
+        if (depth === undefined || depth === null) throw new TypeError('render() needs a depth picture');
+        fields = { depth: picture(depth, 'depth'), texture: picture(texture, 'texture'), settings: rest };
+    } catch (error) {
+        return Promise.reject(error);
+    }
+    renders += 1;
+    fields.count = renders;
+    if (renderCount) Atomics.store(renderCount, 0, renders);
+    else if (renderInFlight !== null && worker) restartWithout(renderInFlight);
+    const answer = request('render', fields);
+    renderInFlight = nextId - 1;
+    return answer;
+}
+
+// What `dotforge-cli geometry` prints, as an object with its keys: the settings after the
+// engine's clamps and the geometry derived from them. `options` takes render's settings, and
+// optionally the depth and texture pictures.
+export function geometry(options = {}) {
+    const { depth, texture, ...rest } = options ?? {};
+    try {
+        return request('geometry', { depth: picture(depth, 'depth'), texture: picture(texture, 'texture'), settings: rest });
+    } catch (error) {
+        return Promise.reject(error);
+    }
+}
+
+// The depth back out of an autostereogram, as Python's dotforge.reveal gives it: { depth,
+// confidence, overlay, pattern_width, unexplained, levels_from_settings, min_separation,
+// max_separation }. The render settings the picture was made with, where known, give the
+// engine's depth levels back.
+export function reveal(stereogram, options = {}) {
+    try {
+        if (stereogram === undefined || stereogram === null) throw new TypeError('reveal() needs a stereogram');
+        return request('reveal', { picture: picture(stereogram, 'picture'), settings: options ?? {} });
+    } catch (error) {
+        return Promise.reject(error);
+    }
+}
+
+// The bytes of a PNG file of the picture, stating `dpi` pixels per inch where given.
+export function encodePng(image, { dpi } = {}) {
+    try {
+        return request('encodePng', { image: picture(image, 'image'), dpi });
+    } catch (error) {
+        return Promise.reject(error);
+    }
+}
+
+// A model or a text to a depth picture: made by the page's scene code (web/module/scene/).
+export async function depthFromModel() {
+    throw new Error('depthFromModel: not built yet');
+}
+
+export async function depthFromText() {
+    throw new Error('depthFromText: not built yet');
+}

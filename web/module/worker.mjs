@@ -1,0 +1,73 @@
+// The module's worker: loads the WebAssembly build it is told to and answers the page's
+// requests one at a time, off the page's thread.
+import { pngBytes } from './png.mjs';
+
+let engine;
+let threaded = false;
+// Where the page counts its renders (a SharedArrayBuffer, where the page has one): a render
+// stops between rows once a newer one is counted.
+let renderCount = null;
+
+function checked(answer) {
+    if (answer && answer.error) {
+        const error = new Error(answer.error.message);
+        error.name = answer.error.name;
+        throw error;
+    }
+    return answer;
+}
+
+const operations = {
+    render({ depth, texture, settings, count }) {
+        const given = { ...settings };
+        // Without threads the engine renders on this worker alone.
+        if (!threaded) given.threads = 1;
+        const shouldStop = renderCount ? () => Atomics.load(renderCount, 0) !== count : undefined;
+        const answer = checked(engine.render(depth, texture ?? null, given, shouldStop));
+        const transfer = answer.image ? [answer.image.data.buffer] : [];
+        return { answer, transfer };
+    },
+    geometry({ depth, texture, settings }) {
+        return { answer: checked(engine.geometry(depth ?? null, texture ?? null, settings)) };
+    },
+    reveal({ picture, settings }) {
+        const given = { ...settings };
+        if (!threaded) given.threads = 1;
+        const answer = checked(engine.reveal(picture, given));
+        const transfer = [answer.depth.data.buffer, answer.confidence.data.buffer, answer.overlay.data.buffer];
+        return { answer, transfer };
+    },
+    async encodePng({ image, dpi }) {
+        const pixelsPerMetre = dpi === undefined ? 0 : checked(engine.pngDensity(dpi)).pixelsPerMetre;
+        const bytes = await pngBytes(image, pixelsPerMetre);
+        return { answer: bytes, transfer: [bytes.buffer] };
+    },
+};
+
+async function start({ build, counter }) {
+    threaded = build === 'threads';
+    renderCount = counter ? new Int32Array(counter) : null;
+    const { default: create } = await import(threaded ? './dotforge-threads.js' : './dotforge-single.js');
+    engine = await create();
+}
+
+let started;
+self.onmessage = async ({ data }) => {
+    if (data.op === 'start') {
+        started = start(data);
+        try {
+            await started;
+            self.postMessage({ id: data.id, answer: true });
+        } catch (error) {
+            self.postMessage({ id: data.id, error: { name: error.name, message: String(error.message ?? error) } });
+        }
+        return;
+    }
+    try {
+        await started;
+        const { answer, transfer = [] } = await operations[data.op](data);
+        self.postMessage({ id: data.id, answer }, transfer);
+    } catch (error) {
+        self.postMessage({ id: data.id, error: { name: error.name, message: String(error.message ?? error) } });
+    }
+};
