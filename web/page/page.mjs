@@ -84,7 +84,7 @@ function saveAddress(settings) {
 }
 
 async function outputSize(settings) {
-  const report = await geometry(null, { ...settings, texture: loaded.texture ?? undefined });
+  const report = await geometry({ ...settings, texture: loaded.texture ?? undefined });
   if (report?.error) throw Object.assign(new Error(report.error.message), { name: report.error.name });
   return { width: report.Width, height: report.Height };
 }

@@ -1,11 +1,15 @@
 // The page in headless Chromium for the tests and the benchmark: the built folder served on
 // 127.0.0.1, the page opened at an address, its canvases read back.
 
-import { chromium } from 'playwright-core';
+import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { serve } from './server.mjs';
 
 const repository = resolve(import.meta.dirname, '../../..');
+// playwright-core is installed beside the web build's package.json (web/node_modules).
+const playwright = await import(pathToFileURL(createRequire(resolve(repository, 'web/package.json')).resolve('playwright-core')).href);
+const { chromium } = playwright.chromium ? playwright : playwright.default;
 export const dist = process.env.DOTFORGE_WEB_DIST ?? resolve(repository, 'build/web/dist');
 export const cli = process.env.DOTFORGE_CLI ?? resolve(repository, 'build/cli/dotforge-cli');
 export const samples = resolve(repository, 'samples');
