@@ -111,11 +111,12 @@ EMSCRIPTEN_KEEPALIVE const char* dotforge_scene_describe() {
     static const std::string description =
         "{\"base\": {\"initial\": " + std::to_string(kDefaultBase) +
         ", \"min\": 0, \"max\": 255}, \"supersample\": {\"initial\": " +
-        std::to_string(kDefaultSupersample) + ", \"min\": 1, \"max\": " +
-        std::to_string(kMaxSupersample) + "}, \"fill\": {\"initial\": " +
-        std::to_string(kDefaultFill) + ", \"min\": 0, \"max\": " + std::to_string(kMaxFill) +
-        "}, \"fov\": {\"min\": " + std::to_string(kMinFov) + ", \"max\": " +
-        std::to_string(kMaxFov) + "}}";
+        std::to_string(kDefaultSupersample) +
+        ", \"min\": 1, \"max\": " + std::to_string(kMaxSupersample) +
+        "}, \"fill\": {\"initial\": " + std::to_string(kDefaultFill) +
+        ", \"min\": 0, \"max\": " + std::to_string(kMaxFill) +
+        "}, \"fov\": {\"min\": " + std::to_string(kMinFov) +
+        ", \"max\": " + std::to_string(kMaxFov) + "}}";
     return description.c_str();
 }
 
