@@ -3,10 +3,15 @@
 // drawn by the scene rasteriser in a worker of their own; text is drawn with the browser's fonts
 // and given its flat or round profile by the same code as the command line's.
 
-import { ModelError, readModel } from './readModel.mjs';
+import { ModelError } from './modelError.mjs';
 import { textCoverage } from './textCoverage.mjs';
 
-export { ModelError, readModel };
+export { ModelError };
+
+// three.js's loaders are most of the download: they load with the first model.
+export async function readModel(bytes, fileName) {
+  return (await import('./readModel.mjs')).readModel(bytes, fileName);
+}
 
 let worker = null;
 let nextId = 1;
