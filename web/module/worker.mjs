@@ -4,6 +4,9 @@ import { pngBytes } from './png.mjs';
 
 let engine;
 let threaded = false;
+// Rows rendered at once in the threaded build: this worker's thread and a pool of helpers made
+// at start, one fewer. More than eight gain little next to the memory each helper costs.
+const threadsAtOnce = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8));
 // Where the page counts its renders (a SharedArrayBuffer, where the page has one): a render
 // stops between rows once a newer one is counted.
 let renderCount = null;
@@ -20,6 +23,7 @@ function checked(answer) {
 const operations = {
     render({ depth, texture, settings, count }) {
         const given = { ...settings };
+        given.threads ??= threadsAtOnce;
         // Without threads the engine renders on this worker alone.
         if (!threaded) given.threads = 1;
         const shouldStop = renderCount ? () => Atomics.load(renderCount, 0) !== count : undefined;
@@ -32,6 +36,7 @@ const operations = {
     },
     reveal({ picture, settings }) {
         const given = { ...settings };
+        given.threads ??= threadsAtOnce;
         if (!threaded) given.threads = 1;
         const answer = checked(engine.reveal(picture, given));
         const transfer = [answer.depth.data.buffer, answer.confidence.data.buffer, answer.overlay.data.buffer];
@@ -48,7 +53,7 @@ async function start({ build, counter }) {
     threaded = build === 'threads';
     renderCount = counter ? new Int32Array(counter) : null;
     const { default: create } = await import(threaded ? './dotforge-threads.js' : './dotforge-single.js');
-    engine = await create();
+    engine = await create({ dotforgeHelpers: threadsAtOnce - 1 });
 }
 
 let started;
