@@ -74,6 +74,22 @@ describe('the page makes the command line\'s pictures', () => {
   });
 });
 
+// A stereogram dropped on the reveal box comes back as the command line's reveal gives it.
+test('reveal of a dropped stereogram, with the settings it was made with', async () => {
+  const stereogram = cliPicture(['-d', sample('pyramid.png'), '--dpi', '100', '--seed', '6'], 'to-reveal');
+  const stereogramFile = join(scratch, 'to-reveal.png');
+  const revealedFile = join(scratch, 'revealed.png');
+  execFileSync(cli, ['reveal', stereogramFile, '--dpi', '100', '-o', revealedFile], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const page = await browser.page('?depth=pyramid.png&dpi=100');
+  await settled(page);
+  await page.check('#reveal-settings');
+  await page.setInputFiles('#reveal-file', { name: 'to-reveal.png', mimeType: 'image/png', buffer: stereogram });
+  await page.waitForFunction(() => document.querySelector('#revealed').width > 1);
+  const result = await compareCanvas(page, '#revealed', readFileSync(revealedFile));
+  await page.close();
+  assert.equal(result.differing, 0, JSON.stringify(result));
+});
+
 async function pixelsOf(page) {
   return (await canvasPng(page, '#result')).toString('base64');
 }
