@@ -108,5 +108,36 @@ export function encodePng(image: Picture, options?: { dpi?: number }): Promise<U
 
 export function configure(options?: { build?: 'single' | 'threads' }): { build: 'single' | 'threads'; canShare: boolean };
 
-export function depthFromModel(...args: unknown[]): Promise<Picture>;
-export function depthFromText(...args: unknown[]): Promise<Picture>;
+/** A model's triangles as the module reads them (three.js's loaders; our own reader for OFF). */
+export interface Mesh {
+    vertices: Float32Array; // x, y, z a vertex
+    triangles: Uint32Array; // three vertex indices a triangle
+    up: 'x' | 'y' | 'z'; // the file kind's up axis: z for STL and 3MF, y for the others
+}
+
+/** Where the model stands before the camera, as `dotforge-cli depth --model` takes it. */
+export interface ModelView {
+    width?: number; // pixels, 800 if not given
+    height?: number; // pixels, 600 if not given
+    yaw?: number; // degrees, about the vertical axis, first
+    pitch?: number; // degrees, about the horizontal axis, second
+    roll?: number; // degrees, about the viewing axis, last
+    fill?: number; // the bounding sphere's diameter over the smaller side, (0, 2]
+    fov?: number; // vertical field of view in degrees, 1..170; 0 or none: orthographic
+    base?: number; // grey of the farthest visible point, 0..255
+    supersample?: number; // samples a pixel along each side, 1..8
+    up?: 'x' | 'y' | 'z';
+}
+
+/** A grey depth picture, one byte a pixel, the same bytes as `dotforge-cli depth` for the model. */
+export function depthFromModel(model: File | { bytes: ArrayBuffer | Uint8Array; name: string } | Mesh, options?: ModelView): Promise<Picture>;
+
+/** A text in the browser's fonts, laid out as `dotforge-cli depth --text` lays it out. */
+export function depthFromText(text: string, options?: {
+    width?: number;
+    height?: number;
+    profile?: 'flat' | 'round';
+    fill?: number;
+    base?: number;
+    font?: { family?: string; weight?: string }; // CSS; 'DejaVu Sans, sans-serif' bold if not given
+}): Promise<Picture>;

@@ -182,11 +182,12 @@ export function encodePng(image, { dpi } = {}) {
     }
 }
 
-// A model or a text to a depth picture: made by the page's scene code (web/module/scene/).
-export async function depthFromModel() {
-    throw new Error('depthFromModel: not built yet');
+// A model or a text to a depth picture, as `dotforge-cli depth` makes it (web/module/scene/): its
+// code and model loaders load on the first call only.
+export async function depthFromModel(model, options) {
+    return (await import('./scene/depth.mjs')).depthFromModel(model, options);
 }
 
-export async function depthFromText() {
-    throw new Error('depthFromText: not built yet');
+export async function depthFromText(text, options) {
+    return (await import('./scene/depth.mjs')).depthFromText(text, options);
 }

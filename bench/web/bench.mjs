@@ -1,0 +1,55 @@
+// Times an 800 x 600 fast random-dot picture made through the module (in its worker, the picture
+// back on the page and drawn) against Stereogram.js (on the page's thread, drawn), on the same
+// depth picture: a sphere before a plane. run.mjs reads window.benchmark's answer.
+
+import { render } from '/dotforge.mjs';
+
+const width = 800;
+const height = 600;
+
+function sphereDepth() {
+  const data = new Uint8Array(width * height);
+  const radius = 0.4 * height;
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const dx = x - width / 2;
+      const dy = y - height / 2;
+      const inside = radius * radius - dx * dx - dy * dy;
+      data[y * width + x] = inside > 0 ? Math.round(64 + (191 * Math.sqrt(inside)) / radius) : 32;
+    }
+  return { width, height, data };
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+async function timeRuns(runs, once) {
+  for (let i = 0; i < 3; ++i) await once(i); // warm up: compile, caches
+  const times = [];
+  for (let i = 0; i < runs; ++i) {
+    const start = performance.now();
+    await once(i);
+    times.push(performance.now() - start);
+  }
+  return { median: median(times), min: Math.min(...times) };
+}
+
+window.benchmark = async (runs = 15) => {
+  const depth = sphereDepth();
+  const rows = [];
+  for (let y = 0; y < height; ++y) rows.push(Array.from(depth.data.subarray(y * width, (y + 1) * width), (v) => v / 255));
+  const canvas = document.getElementById('canvas');
+  const context = canvas.getContext('2d');
+  const dotforge = await timeRuns(runs, async (i) => {
+    const { image } = await render(depth, { kind: 'fast-random-dot', seed: i + 1 });
+    context.putImageData(new ImageData(new Uint8ClampedArray(image.data.buffer, image.data.byteOffset, image.data.length), image.width, image.height), 0, 0);
+  });
+  const peer = await timeRuns(runs, async () => {
+    window.Stereogram.render({ el: canvas, width, height, depthMap: rows });
+  });
+  const answer = { dotforge, peer, ratio: dotforge.median / peer.median };
+  document.getElementById('out').textContent = JSON.stringify(answer, null, 2);
+  return answer;
+};

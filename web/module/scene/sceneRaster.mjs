@@ -1,0 +1,63 @@
+// Calls into the scene rasteriser compiled into the module's WebAssembly (web/bindings/
+// SceneBindings.cpp). `wasm` is the instantiated emscripten module; these run wherever it lives
+// (the worker, or node in tests).
+
+const upCodes = { x: 0, y: 1, z: 2 };
+
+function heap(wasm) {
+  // Memory may have grown since the last call: take the view afresh.
+  return new Uint8Array((wasm.wasmMemory ?? wasm.asm?.memory ?? { buffer: wasm.HEAPU8.buffer }).buffer);
+}
+
+function copyIn(wasm, array) {
+  const bytes = new Uint8Array(array.buffer, array.byteOffset, array.byteLength);
+  const at = wasm._dotforge_scene_alloc(bytes.length);
+  heap(wasm).set(bytes, at);
+  return at;
+}
+
+function pictureOut(wasm, at, width, height) {
+  if (at === 0) {
+    const error = wasm._dotforge_scene_error();
+    const text = wasm.UTF8ToString ? wasm.UTF8ToString(error) : cString(heap(wasm), error);
+    throw new Error(text);
+  }
+  const data = heap(wasm).slice(at, at + width * height);
+  wasm._dotforge_scene_free(at);
+  return { width, height, data };
+}
+
+function cString(memory, at) {
+  let end = at;
+  while (memory[end] !== 0) ++end;
+  return new TextDecoder().decode(memory.subarray(at, end));
+}
+
+// mesh: { vertices, triangles, up }; view: { width, height, yaw, pitch, roll, fill, fov, base,
+// supersample, up } with the command line's defaults already in place. A grey picture
+// { width, height, data } (one byte a pixel).
+export function modelDepthIn(wasm, mesh, view) {
+  const vertices = copyIn(wasm, mesh.vertices);
+  const triangles = copyIn(wasm, mesh.triangles);
+  try {
+    const at = wasm._dotforge_scene_model_depth(
+      vertices, mesh.vertices.length / 3, triangles, mesh.triangles.length / 3,
+      upCodes[view.up ?? mesh.up], view.width, view.height, view.yaw, view.pitch, view.roll,
+      view.fill, view.fov ?? 0, view.base, view.supersample);
+    return pictureOut(wasm, at, view.width, view.height);
+  } finally {
+    wasm._dotforge_scene_free(vertices);
+    wasm._dotforge_scene_free(triangles);
+  }
+}
+
+// coverage: width * height ink values; profile 'flat' or 'round'.
+export function textReliefIn(wasm, coverage, width, height, profile, base) {
+  const ink = copyIn(wasm, coverage);
+  try {
+    const at = wasm._dotforge_scene_text_relief(ink, width, height, profile === 'round' ? 1 : 0, base);
+    return pictureOut(wasm, at, width, height);
+  } finally {
+    wasm._dotforge_scene_free(ink);
+  }
+}

@@ -1,0 +1,51 @@
+// The worker that draws models and text reliefs with the module's WebAssembly (the single-threaded
+// build: the rasteriser runs on one thread). It keeps the last model it was sent, so that a model
+// turning before the camera crosses over once, not on every picture.
+
+import createDotforge from '../dotforge-single.js';
+import { modelDepthIn, textReliefIn } from './sceneRaster.mjs';
+
+const engine = createDotforge();
+const models = new Map(); // token -> mesh, the latest only
+
+function describe(wasm) {
+  const at = wasm._dotforge_scene_describe();
+  return JSON.parse(wasm.UTF8ToString ? wasm.UTF8ToString(at) : new TextDecoder().decode(cString(wasm, at)));
+}
+
+function cString(wasm, at) {
+  const heap = wasm.HEAPU8;
+  let end = at;
+  while (heap[end] !== 0) ++end;
+  return heap.slice(at, end);
+}
+
+async function answer(message) {
+  const wasm = await engine;
+  switch (message.op) {
+    case 'describe':
+      return describe(wasm);
+    case 'model': {
+      if (message.mesh) {
+        models.clear();
+        models.set(message.token, message.mesh);
+      }
+      const mesh = models.get(message.token);
+      if (!mesh) throw new Error('the model was not sent to the worker');
+      return modelDepthIn(wasm, mesh, message.view);
+    }
+    case 'text':
+      return textReliefIn(wasm, message.coverage.data, message.coverage.width, message.coverage.height, message.profile, message.base);
+    default:
+      throw new Error(`unknown request ${message.op}`);
+  }
+}
+
+self.onmessage = async ({ data: message }) => {
+  try {
+    const result = await answer(message);
+    self.postMessage({ id: message.id, result }, result?.data ? [result.data.buffer] : []);
+  } catch (error) {
+    self.postMessage({ id: message.id, error: { name: error.name, message: error.message ?? String(error) } });
+  }
+};
