@@ -93,6 +93,8 @@ struct TCommandLine {
         animateCommand = AddAnimateCommand(app, animate);
         revealCommand = AddRevealCommand(app, reveal);
         app.footer(kFooter);
+        app.set_version_flag("--version", std::string(kProgram) + " " + DOTFORGE_VERSION,
+                             "Print the program's version and exit");
     }
 
     int Run() {
@@ -140,6 +142,9 @@ int main(int argc, char** argv) {
     TCommandLine commandLine;
     try {
         commandLine.app.parse(argc, argv);
+    } catch (const CLI::CallForVersion& version) {
+        std::cout << version.what() << '\n' << std::flush;
+        return std::cout ? 0 : Failure("cannot write the version to standard output");
     } catch (const CLI::Success&) {
         // Every help request shows the whole help: the commands share their settings.
         std::cout << commandLine.app.get_formatter()->make_help(&commandLine.app, kProgram,
