@@ -16,14 +16,33 @@ std::string Lowercase(std::string text) {
     return text;
 }
 
+struct TAnimationExtension {
+    std::string_view extension;
+    TAnimationFormat format;
+};
+
+constexpr TAnimationExtension kAnimationExtensions[] = {
+    {"webp", TAnimationFormat::Webp},
+    {"gif", TAnimationFormat::Gif},
+    {"mp4", TAnimationFormat::Mp4},
+};
+
 } // namespace
 
 std::optional<TAnimationFormat> AnimationFormatOf(const fs::path& path) {
     const std::string extension = Lowercase(path.extension().string());
-    if (extension == ".webp") return TAnimationFormat::Webp;
-    if (extension == ".gif") return TAnimationFormat::Gif;
-    if (extension == ".mp4") return TAnimationFormat::Mp4;
+    for (const auto& [name, format] : kAnimationExtensions)
+        if (extension.size() == name.size() + 1 && extension[0] == '.' &&
+            std::string_view(extension).substr(1) == name)
+            return format;
     return std::nullopt;
+}
+
+std::vector<std::string_view> AnimationExtensions() {
+    std::vector<std::string_view> extensions;
+    for (const TAnimationExtension& entry : kAnimationExtensions)
+        extensions.push_back(entry.extension);
+    return extensions;
 }
 
 std::unique_ptr<IFrameWriter> AnimationFile(const fs::path& path, TAnimationFormat format,

@@ -53,7 +53,7 @@ void AddSourceOptions(CLI::App& animate, TAnimateOptions& options) {
         "-d,--depth", options.depth,
         Wrapped("Depth pictures, one a frame: several files in order, one pattern with a frame "
                 "number (frames/depth%03d.png), or one animated .gif or .webp"));
-    depth->type_name("DEPTH")->allow_extra_args(false)->check(FileName());
+    depth->type_name("DEPTH")->allow_extra_args(false)->check(FileName(TFileKind::AnimationFrames));
     AddSceneOptions(animate, options.scene, depth);
     animate.final_callback([&options] {
         if (options.depth.empty() && !options.scene.Given())
@@ -79,7 +79,7 @@ void AddOutputOptions(CLI::App& animate, TAnimateOptions& options) {
                             "file is replaced only by a complete animation"))
         ->type_name("OUTPUT")
         ->required()
-        ->check(FileName());
+        ->check(FileName(TFileKind::Animation));
     AddNumber<double>(animate, "--fps", options.fps, animation::kMinFps, animation::kMaxFps, "F",
                       "Frames per second, " + Number(animation::kMinFps) + ".." +
                           Number(animation::kMaxFps) + " (default " +
@@ -92,7 +92,7 @@ void AddOutputOptions(CLI::App& animate, TAnimateOptions& options) {
                     Wrapped("Also write every frame to this folder as frame000.png, "
                             "frame001.png, ..."))
         ->type_name("DIR")
-        ->check(FileName());
+        ->check(FileName(TFileKind::Folder));
 }
 
 void AddRunOptions(CLI::App& animate, TAnimateOptions& options) {
@@ -124,7 +124,7 @@ CLI::App* AddAnimateCommand(CLI::App& app, TAnimateOptions& options) {
                      Wrapped("Texture picture for textured, colour picture for colored-dot (" +
                              PictureExtensions(", ", ", ") + ")"))
         ->type_name("TEXTURE")
-        ->check(FileName());
+        ->check(FileName(TFileKind::Picture));
     AddOutputOptions(*animate, options);
     AddRunOptions(*animate, options);
     return animate;

@@ -2,6 +2,8 @@
 
 #include "BatchCommand.h"
 
+#include "FileNames.h"
+
 #include "NumberText.h"
 #include "Options.h"
 #include "ProgressBar.h"
@@ -135,7 +137,8 @@ CLI::App* AddBatchCommand(CLI::App& app, TBatchOptions& options) {
                              "option names, for example {\"depth\": \"a.png\", \"output\": "
                              "\"a-out.png\", \"seed\": 7}; flags take true or false"))
         ->type_name("JOBS.jsonl")
-        ->required();
+        ->required()
+        ->check(FileName(TFileKind::Manifest));
     batch
         ->add_option_function<std::string>(
             "--jobs",

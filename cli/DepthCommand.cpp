@@ -27,7 +27,7 @@ CLI::App* AddDepthCommand(CLI::App& app, TDepthOptions& options) {
                              ". An existing file is replaced only by a complete picture"))
         ->type_name("DEPTH")
         ->required()
-        ->check(FileName());
+        ->check(FileName(TFileKind::Picture));
     depth
         ->add_option_function<std::string>(
             "--quality",

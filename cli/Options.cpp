@@ -142,7 +142,7 @@ void AddPictureOptions(CLI::App& command, TPictureOptions& pictures, bool depthR
         command.add_option("-d,--depth", pictures.depth,
                            Wrapped("Depth picture (" + PictureExtensions(", ", ", ") +
                                    "): lighter is nearer, black is the far plane"));
-    depth->type_name("DEPTH")->check(FileName());
+    depth->type_name("DEPTH")->check(FileName(TFileKind::Picture));
     AddSceneOptions(command, pictures.scene, depth);
     if (depthRequired) RequireDepthSource(command, &pictures.depth, pictures.scene);
     command
@@ -150,7 +150,7 @@ void AddPictureOptions(CLI::App& command, TPictureOptions& pictures, bool depthR
                     Wrapped("Texture picture for textured, colour picture for colored-dot (" +
                             PictureExtensions(", ", ", ") + ")"))
         ->type_name("TEXTURE")
-        ->check(FileName());
+        ->check(FileName(TFileKind::Picture));
 }
 
 void AddRenderOptions(CLI::App& render, TRenderOptions& options) {
@@ -162,7 +162,7 @@ void AddRenderOptions(CLI::App& render, TRenderOptions& options) {
                             ". An existing file is replaced only by a complete picture"))
         ->type_name("OUTPUT")
         ->required()
-        ->check(FileName());
+        ->check(FileName(TFileKind::Picture));
     AddWhole(render, "--seed", options.seed, "N",
              "Random generator state at the start, 0..4294967295; the same inputs and seed give "
              "the same file (default: from the clock)");

@@ -2,6 +2,8 @@
 
 #include "RevealCommand.h"
 
+#include "FileNames.h"
+
 #include "CliErrors.h"
 #include "Options.h"
 #include "PictureIo.h"
@@ -22,17 +24,20 @@ void AddOutputs(CLI::App& reveal, TRevealOptions& options) {
                     Wrapped("Depth picture file; .bmp, .jpg/.jpeg or .png. An existing file is "
                             "replaced only by a complete picture"))
         ->type_name("DEPTH")
-        ->required();
+        ->required()
+        ->check(FileName(TFileKind::Picture));
     reveal
         .add_option("--overlay", options.overlay,
                     Wrapped("Also write the picture against itself shifted by the pattern width "
                             "found, where the shape shows at once"))
-        ->type_name("OUT");
+        ->type_name("OUT")
+        ->check(FileName(TFileKind::Picture));
     reveal
         .add_option("--confidence", options.confidence,
                     Wrapped("Also write the match quality per pixel, white for a sure match, "
                             "black where the depth was filled in from the neighbours"))
-        ->type_name("OUT");
+        ->type_name("OUT")
+        ->check(FileName(TFileKind::Picture));
 }
 
 void AddRunOptions(CLI::App& reveal, TRevealOptions& options) {
@@ -90,7 +95,8 @@ CLI::App* AddRevealCommand(CLI::App& app, TRevealOptions& options) {
     reveal->fallthrough();
     reveal->add_option("picture", options.picture, "The stereogram: .bmp, .jpg/.jpeg or .png")
         ->type_name("PICTURE")
-        ->required();
+        ->required()
+        ->check(FileName(TFileKind::Picture));
     AddOutputs(*reveal, options);
     AddRunOptions(*reveal, options);
     return reveal;

@@ -79,7 +79,7 @@ void AddSources(CLI::App& command, TSceneOptions& scene, CLI::Option* depthPictu
         "--model", scene.model,
         Wrapped("3D model to make the depth picture from (OBJ, STL, PLY, glTF/GLB, OFF, 3MF, "
                 "COLLADA, ...)"));
-    model->type_name("FILE")->group(kGroup)->check(FileName());
+    model->type_name("FILE")->group(kGroup)->check(FileName(TFileKind::Model));
     CLI::Option* text = command.add_option_function<std::string>(
         "--text",
         [&scene](const std::string& words) {

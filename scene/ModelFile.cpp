@@ -10,6 +10,12 @@
 
 namespace dotforge::scene {
 
+const std::vector<std::string_view>& ModelExtensions() {
+    static const std::vector<std::string_view> extensions{"obj", "stl", "ply", "gltf",
+                                                          "glb", "off", "3mf", "dae"};
+    return extensions;
+}
+
 TUpAxis NaturalUpAxis(const std::filesystem::path& path) {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 namespace dotforge {
 
@@ -45,9 +46,20 @@ void ShowMainWindow(TForm1& form) {
 }
 
 int RunApplication(int argc, char** argv) {
+    // Answered before the window system is asked for, so that it works without a display (as
+    // package checks and scripts run it).
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+            std::printf("dotforge %s\n", DOTFORGE_VERSION);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        }
     TApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(DOTFORGE_VERSION));
+    // Desktops group the window under the installed entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(DOTFORGE_APP_ID));
     QCommandLineParser parser;
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
         QStringLiteral("Save a picture of the screen to <file> once the window is up, then quit."),

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace dotforge::animation {
 
@@ -25,6 +27,10 @@ enum class TAnimationFormat { Webp, Gif, Mp4 };
 
 // By the name's extension (case does not matter); empty for any other.
 std::optional<TAnimationFormat> AnimationFormatOf(const std::filesystem::path& path);
+
+// The extensions the animation files are written with (lower case, no dot), in the order lists
+// name them.
+std::vector<std::string_view> AnimationExtensions();
 
 inline constexpr double kDefaultFps = 10;
 

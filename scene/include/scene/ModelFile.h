@@ -8,8 +8,14 @@
 #include <span>
 #include <stop_token>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace dotforge::scene {
+
+// The extensions (lower case, no dot) of the model formats the reader is known to read well, for
+// lists offered to users; it may read others.
+const std::vector<std::string_view>& ModelExtensions();
 
 // The up axis a file of this name is made with: Z for .stl and .3mf, Y for the rest.
 TUpAxis NaturalUpAxis(const std::filesystem::path& path);
