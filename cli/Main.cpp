@@ -27,7 +27,7 @@ constexpr const char* kUsage =
     "usage: dotforge-cli render (-d DEPTH | --model FILE | --text WORDS) [-t TEXTURE] -o OUTPUT "
     "[settings] [--seed N] [--quality Q] [--threads N] [--quiet]\n"
     "       dotforge-cli geometry [-d DEPTH | --model FILE | --text WORDS] [-t TEXTURE] "
-    "[settings]\n"
+    "[--plot FILE.svg|.png] [settings]\n"
     "       dotforge-cli depth (--model FILE | --text WORDS) -o DEPTH [--width W] [--height H]\n"
     "       dotforge-cli batch JOBS.jsonl [--jobs N] [--shard I/N] [--force] [--quiet]\n"
     "       dotforge-cli animate (-d DEPTH... | --model FILE | --text WORDS) -o ANIMATION "
@@ -44,6 +44,7 @@ constexpr const char* kFooter =
     "  dotforge-cli render --kind textured --oversampling 4 \\\n"
     "      -d samples/torus.png -t samples/stone.png -o torus.png\n"
     "  dotforge-cli geometry --dpi 100 --max-depth 10\n"
+    "  dotforge-cli geometry --dpi 100 --plot geometry.svg\n"
     "  dotforge-cli render --model samples/trefoil.obj --yaw 20 -o trefoil.png\n"
     "  dotforge-cli depth --text 'HELLO\\nWORLD' --profile round -o hello-depth.png\n"
     "  dotforge-cli batch --jobs 2 jobs.jsonl\n"
@@ -60,6 +61,7 @@ struct TCommandLine {
     TPrintOptions print;
     TRenderOptions render;
     TPictureOptions geometryPictures;
+    std::string geometryPlot;
     CLI::App* renderCommand = nullptr;
     CLI::App* geometryCommand = nullptr;
     TDepthOptions depth;
@@ -88,6 +90,7 @@ struct TCommandLine {
             "geometry", "Print the settings and the viewing geometry derived from them as JSON");
         geometryCommand->fallthrough();
         AddPictureOptions(*geometryCommand, geometryPictures, false);
+        AddPlotOption(*geometryCommand, geometryPlot);
         depthCommand = AddDepthCommand(app, depth);
         batchCommand = AddBatchCommand(app, batch);
         animateCommand = AddAnimateCommand(app, animate);
@@ -101,7 +104,7 @@ struct TCommandLine {
         if (batchCommand->parsed()) return RunBatchAlone();
         if (animateCommand->parsed()) return RunAnimate(animate, settings, print);
         if (revealCommand->parsed()) return RunReveal(reveal, settings, std::cout, std::cerr);
-        return RunGeometry(geometryPictures, settings, print);
+        return RunGeometry(geometryPictures, settings, print, geometryPlot);
     }
 
     // Each job carries all of its settings, so that a manifest line alone says what it makes.
