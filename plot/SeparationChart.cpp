@@ -98,10 +98,12 @@ void AddCurve(TDrawing& drawing, const TPlotFrame& frame, const TResolution& res
     drawing.Add(TCircle{near, 4, colours::kNearPlane, std::nullopt});
     // The curve falls from far to near, so the far end's words go above it and the near end's
     // below; the axis leaves room above the highest value.
-    drawing.Add(Text({far.x + 8, far.y - 10}, "lejos " + std::to_string(table[0]) + " px", 12,
+    // The table counts oversampled columns where a kind oversamples.
+    const std::string unit = resolution.settings.Oversampling > 1 ? " col." : " px";
+    drawing.Add(Text({far.x + 8, far.y - 10}, "lejos " + std::to_string(table[0]) + unit, 12,
                      colours::kFarPlane, TAnchor::Start, true));
     drawing.Add(Text({near.x - 8, near.y + 22},
-                     "cerca " + std::to_string(table[kLevels - 1]) + " px", 12, colours::kNearPlane,
+                     "cerca " + std::to_string(table[kLevels - 1]) + unit, 12, colours::kNearPlane,
                      TAnchor::End, true));
 }
 
@@ -149,7 +151,8 @@ void AddSeparationChart(TDrawing& drawing, const TArea& area, const TResolution&
                      TAnchor::Start, true));
     const TStereogramSettings& s = resolution.settings;
     std::string unit = "píxeles";
-    if (s.Oversampling > 1) unit += " (columnas × " + std::to_string(s.Oversampling) + ")";
+    if (s.Oversampling > 1)
+        unit = "columnas sobremuestreadas (" + std::to_string(s.Oversampling) + " por píxel)";
     drawing.Add(Text({area.left, area.top - 22}, unit, 12, colours::kMuted));
 
     const auto& table = resolution.geometry.SeparationTable;
