@@ -97,12 +97,13 @@ void AddCurve(TDrawing& drawing, const TPlotFrame& frame, const TResolution& res
     drawing.Add(TCircle{far, 4, colours::kFarPlane, std::nullopt});
     drawing.Add(TCircle{near, 4, colours::kNearPlane, std::nullopt});
     // The curve falls from far to near, so the far end's words go above it and the near end's
-    // below; the axis leaves room above the highest value.
-    // The table counts oversampled columns where a kind oversamples.
+    // below, unless that leaves the chart; the axis leaves room above the highest value.
     const std::string unit = resolution.settings.Oversampling > 1 ? " col." : " px";
-    drawing.Add(Text({far.x + 8, far.y - 10}, "lejos " + std::to_string(table[0]) + unit, 12,
-                     colours::kFarPlane, TAnchor::Start, true));
-    drawing.Add(Text({near.x - 8, near.y + 22},
+    const TArea& a = frame.area;
+    drawing.Add(Text({far.x + 8, far.y - 10 > a.top + 8 ? far.y - 10 : far.y + 20},
+                     "lejos " + std::to_string(table[0]) + unit, 12, colours::kFarPlane,
+                     TAnchor::Start, true));
+    drawing.Add(Text({near.x - 8, near.y + 22 < a.Bottom() - 4 ? near.y + 22 : near.y - 10},
                      "cerca " + std::to_string(table[kLevels - 1]) + unit, 12, colours::kNearPlane,
                      TAnchor::End, true));
 }
