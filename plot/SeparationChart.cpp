@@ -138,8 +138,15 @@ void AddMarks(TDrawing& drawing, const TPlotFrame& frame, const TResolution& res
                                                 : std::clamp(problem.facts.level, 0, kLevels - 1);
             break;
         case TViewProblemKind::NearPlaneInFront:
-        case TViewProblemKind::NearPlaneBehindViewer:
-            break; // marked on the near plane
+        case TViewProblemKind::NearPlaneBehindViewer: {
+            // Marked on the near plane; here, where the separations stop being widths.
+            const auto* spent =
+                std::find_if(table.begin(), table.end(),
+                             [](std::int32_t separation) { return separation <= 0; });
+            if (spent != table.end()) level = int(spent - table.begin());
+            named = false;
+            break;
+        }
         }
         if (level >= 0) drawing.Add(Mark(problem, frame.At(level, table[level]), named));
     }
