@@ -10,7 +10,7 @@ const char* const kUsage =
     "usage: dotforge-cli render (-d DEPTH | --model FILE | --text WORDS) [-t TEXTURE] -o OUTPUT "
     "[settings] [--seed N] [--quality Q] [--threads N] [--quiet]\n"
     "       dotforge-cli geometry [-d DEPTH | --model FILE | --text WORDS] [-t TEXTURE] "
-    "[settings]\n"
+    "[--plot FILE.svg|.png] [settings]\n"
     "       dotforge-cli depth (--model FILE | --text WORDS) -o DEPTH [--width W] [--height H]\n"
     "       dotforge-cli batch JOBS.jsonl [--jobs N] [--shard I/N] [--force] [--quiet]\n"
     "       dotforge-cli animate (-d DEPTH... | --model FILE | --text WORDS) -o ANIMATION "
@@ -28,6 +28,7 @@ const std::vector<std::string>& Examples() {
         "dotforge-cli render --kind textured --oversampling 4 \\\n"
         "    -d samples/torus.png -t samples/stone.png -o torus.png",
         "dotforge-cli geometry --dpi 100 --max-depth 10",
+        "dotforge-cli geometry --dpi 100 --plot geometry.svg",
         "dotforge-cli render --model samples/trefoil.obj --yaw 20 -o trefoil.png",
         "dotforge-cli depth --text 'HELLO\\nWORLD' --profile round -o hello-depth.png",
         "dotforge-cli batch --jobs 2 jobs.jsonl",
@@ -75,6 +76,7 @@ TCommandLine::TCommandLine() {
         "geometry", "Print the settings and the viewing geometry derived from them as JSON");
     geometryCommand->fallthrough();
     AddPictureOptions(*geometryCommand, geometryPictures, false);
+    AddPlotOption(*geometryCommand, geometryPlot);
     depthCommand = AddDepthCommand(app, depth);
     batchCommand = AddBatchCommand(app, batch);
     animateCommand = AddAnimateCommand(app, animate);
@@ -90,7 +92,7 @@ int TCommandLine::Run() {
     if (batchCommand->parsed()) return RunBatchAlone();
     if (animateCommand->parsed()) return RunAnimate(animate, settings, print);
     if (revealCommand->parsed()) return RunReveal(reveal, settings, std::cout, std::cerr);
-    return RunGeometry(geometryPictures, settings, print);
+    return RunGeometry(geometryPictures, settings, print, geometryPlot);
 }
 
 // Each job carries all of its settings, so that a manifest line alone says what it makes.

@@ -42,6 +42,7 @@ struct TCommandLine {
     TPrintOptions print;
     TRenderOptions render;
     TPictureOptions geometryPictures;
+    std::string geometryPlot;
     CLI::App* renderCommand = nullptr;
     CLI::App* geometryCommand = nullptr;
     TDepthOptions depth;

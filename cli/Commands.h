@@ -4,6 +4,7 @@
 #include "PrintOptions.h"
 
 #include <iostream>
+#include <string>
 
 namespace dotforge::cli {
 
@@ -12,7 +13,8 @@ namespace dotforge::cli {
 // What the render has to say besides its picture goes to `notes`.
 int RunRender(const TRenderOptions& options, const TSettingValues& settings,
               const TPrintOptions& print, std::ostream& notes = std::cerr);
+// plot: where to draw the geometry as well (.svg or .png), or empty.
 int RunGeometry(const TPictureOptions& pictures, const TSettingValues& settings,
-                const TPrintOptions& print);
+                const TPrintOptions& print, const std::string& plot = {});
 
 } // namespace dotforge::cli

@@ -2,6 +2,7 @@
 
 #include "animation/FrameWriters.h"
 #include "picturefiles/PictureFormats.h"
+#include "plot/PlotFiles.h"
 #include "scene/ModelFile.h"
 
 #include <CLI/CLI.hpp>
@@ -47,6 +48,8 @@ std::string FileKindName(TFileKind kind) {
         return "animation-frames";
     case TFileKind::Manifest:
         return "manifest";
+    case TFileKind::Plot:
+        return "plot";
     case TFileKind::Folder:
         return "folder";
     }
@@ -70,6 +73,8 @@ std::vector<std::string> FileKindExtensions(TFileKind kind) {
     }
     case TFileKind::Manifest:
         return {"jsonl"};
+    case TFileKind::Plot:
+        return plot::PlotExtensions();
     case TFileKind::Folder:
         return {};
     }

@@ -10,7 +10,7 @@ class Validator;
 namespace dotforge::cli {
 
 // What an option's file holds, so that the shell completions offer the files it takes.
-enum class TFileKind { Picture, Model, Animation, AnimationFrames, Manifest, Folder };
+enum class TFileKind { Picture, Model, Animation, AnimationFrames, Manifest, Plot, Folder };
 
 // Every option that names a file or folder: the name must not be empty, which would read as "not
 // given", nor hold a NUL, which a manifest can carry but the system would cut the name at, so
@@ -18,9 +18,9 @@ enum class TFileKind { Picture, Model, Animation, AnimationFrames, Manifest, Fol
 // FileKindName(kind).
 CLI::Validator FileName(TFileKind kind);
 
-inline constexpr TFileKind kFileKinds[] = {TFileKind::Picture,   TFileKind::Model,
-                                           TFileKind::Animation, TFileKind::AnimationFrames,
-                                           TFileKind::Manifest,  TFileKind::Folder};
+inline constexpr TFileKind kFileKinds[] = {
+    TFileKind::Picture,  TFileKind::Model, TFileKind::Animation, TFileKind::AnimationFrames,
+    TFileKind::Manifest, TFileKind::Plot,  TFileKind::Folder};
 
 // "picture", "model", ...
 std::string FileKindName(TFileKind kind);

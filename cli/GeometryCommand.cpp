@@ -1,21 +1,47 @@
 // dotforge-cli geometry: what the engine derives from the pictures and settings, without a run.
 
+#include "CliErrors.h"
 #include "Commands.h"
 #include "EngineSetup.h"
+#include "FileNames.h"
 #include "GeometryJson.h"
+
+#include "plot/GeometryDrawing.h"
+#include "plot/PlotFiles.h"
+
+#include <CLI/CLI.hpp>
 
 #include <iostream>
 #include <stdexcept>
 
 namespace dotforge::cli {
 
+void AddPlotOption(CLI::App& geometry, std::string& plot) {
+    geometry
+        .add_option("--plot", plot,
+                    Wrapped("Also draw the geometry into FILE, SVG or PNG by its extension: the "
+                            "eyes, the picture and the depth planes to scale, the pattern width "
+                            "of each depth level, and where a setting spoils the picture. An "
+                            "existing file is replaced only by a complete drawing"))
+        ->type_name("FILE")
+        ->check(FileName(TFileKind::Plot));
+}
+
 int RunGeometry(const TPictureOptions& pictures, const TSettingValues& settings,
-                const TPrintOptions& print) {
+                const TPrintOptions& print, const std::string& plot) {
     CheckUsage(settings, print, pictures.texture);
+    if (!plot.empty()) {
+        try {
+            plot::PlotFormatOf(plot);
+        } catch (const std::invalid_argument& wrong) {
+            throw EUsageError(wrong.what());
+        }
+    }
     const job::TPreparedJob prepared =
         job::Prepare(RequestFor(pictures, settings, print, std::cerr));
     // Fails as a run would where the settings give no geometry.
     job::CheckGeometry(prepared, job::CommandLineSpelling());
+    if (!plot.empty()) plot::SavePlot(plot::GeometryDrawing(prepared.resolution), plot);
     std::cout << GeometryJson(job::GeometryReport(prepared, print, job::CommandLineSpelling()))
               << std::flush;
     if (!std::cout) throw std::runtime_error("cannot write to standard output");

@@ -42,5 +42,7 @@ void AddSettingOptions(CLI::App& app, TSettingValues& settings);
 
 void AddPictureOptions(CLI::App& command, TPictureOptions& pictures, bool depthRequired);
 void AddRenderOptions(CLI::App& render, TRenderOptions& options);
+// geometry's --plot FILE; empty when not given.
+void AddPlotOption(CLI::App& geometry, std::string& plot);
 
 } // namespace dotforge::cli

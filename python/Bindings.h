@@ -10,6 +10,7 @@ namespace py = pybind11;
 void AddErrors(py::module_& module);
 void AddRender(py::module_& module);
 void AddGeometry(py::module_& module);
+void AddGeometryPlot(py::module_& module);
 void AddPictureFiles(py::module_& module);
 void AddScene(py::module_& module);
 void AddReveal(py::module_& module);

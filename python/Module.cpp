@@ -8,7 +8,9 @@ PYBIND11_MODULE(dotforge, module) {
     module.doc() =
         "Dotforge's exact autostereogram engine for numpy arrays.\n\n"
         "render() turns a depth array (lighter is nearer) into a stereogram; geometry() reports "
-        "the settings after the engine's clamps and the viewing geometry; load() and save() read "
+        "the settings after the engine's clamps and the viewing geometry, and geometry_plot() "
+        "draws "
+        "it; load() and save() read "
         "and write " +
         dotforge::PictureFormatNames(" and ") +
         " files; depth_from_model() and depth_from_text() make depth arrays from 3D models and "
@@ -18,6 +20,7 @@ PYBIND11_MODULE(dotforge, module) {
     AddErrors(module);
     AddRender(module);
     AddGeometry(module);
+    AddGeometryPlot(module);
     AddPictureFiles(module);
     AddScene(module);
     AddReveal(module);

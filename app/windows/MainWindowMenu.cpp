@@ -5,6 +5,7 @@
 #include "kit/Controls.h"
 #include "kit/Gauge.h"
 #include "windows/GenerationRun.h"
+#include "windows/GeometryWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/PictureWork.h"
 
@@ -50,6 +51,15 @@ void TForm1::CreateContextMenu() {
         AddMenuItem("TurnModel1", QStringLiteral("Girar modelo..."), &TForm1::TurnModel1Click);
     Animation1 =
         AddMenuItem("Animation1", QStringLiteral("Animación..."), &TForm1::Animation1Click);
+    // A window of its own, which follows the settings; the main window keeps no handle on it.
+    QAction* geometry = PopupMenu1->addAction(QStringLiteral("Geometría..."));
+    geometry->setObjectName(QStringLiteral("Geometry1"));
+    connect(geometry, &QAction::triggered, this, [this] {
+        RunHandler([this] {
+            ShowGeometryWindow(
+                this, [this]() -> const TStereogramSettings& { return Stereogram1.Settings(); });
+        });
+    });
     PopupMenu1->addSeparator();
     Guides1 = AddMenuItem("Guides1", QStringLiteral("Guías de convergencia"), &TForm1::Guides1Click,
                           true);

@@ -325,10 +325,10 @@ void BeyondClassicTest::textBecomesTheDepthPicture() {
 }
 
 void BeyondClassicTest::contextMenu() {
-    QCOMPARE(
-        Captions(form_->PopupMenu1),
-        (QStringList{"Texto 3D...", "Girar modelo...", "Animación...", "-", "Guías de convergencia",
-                     "Vista cruzada", "Tamaño grande", "-", "Vista previa automática"}));
+    QCOMPARE(Captions(form_->PopupMenu1),
+             (QStringList{"Texto 3D...", "Girar modelo...", "Animación...", "Geometría...", "-",
+                          "Guías de convergencia", "Vista cruzada", "Tamaño grande", "-",
+                          "Vista previa automática"}));
     for (QAction* item :
          {form_->Guides1, form_->CrossEyed1, form_->LargeSize1, form_->LivePreview1}) {
         QVERIFY(item->isCheckable());

@@ -1,0 +1,161 @@
+// The module's side: fontconfig finds the sans-serif face the SVG names, FreeType draws each line
+// with light hinting, as desktop text is drawn.
+
+#include "PlotText.h"
+#include "plot/Drawing.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+namespace dotforge::plot {
+namespace {
+
+std::u32string Decoded(const std::string& utf8) {
+    std::u32string text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int extra = lead < 0x80       ? 0
+                          : lead >> 5 == 6  ? 1
+                          : lead >> 4 == 14 ? 2
+                          : lead >> 3 == 30 ? 3
+                                            : -1;
+        char32_t c = extra == 0   ? lead
+                     : extra == 1 ? lead & 0x1F
+                     : extra == 2 ? lead & 0x0F
+                                  : lead & 0x07;
+        bool valid = extra >= 0 && i + extra < utf8.size();
+        for (int k = 1; valid && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            valid = next >> 6 == 2;
+            c = (c << 6) | (next & 0x3F);
+        }
+        text += valid ? c : U'\uFFFD';
+        i += valid ? extra + 1 : 1;
+    }
+    return text;
+}
+
+std::string FontPath(bool bold) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(
+        (std::string(kFontFamily) + (bold ? ":bold" : "")).c_str()));
+    if (pattern == nullptr) throw std::runtime_error("fontconfig cannot read the font's name");
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* file = nullptr;
+    std::string path;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+        path = reinterpret_cast<const char*>(file);
+    if (match != nullptr) FcPatternDestroy(match);
+    if (path.empty()) throw std::runtime_error("no font found for the plot's labels");
+    return path;
+}
+
+// The library and the two faces stay loaded for the life of the process.
+class TFaces {
+  public:
+    FT_Face Face(bool bold) {
+        if (library_ == nullptr && FT_Init_FreeType(&library_) != 0)
+            throw std::runtime_error("FreeType cannot start");
+        FT_Face& face = faces_[bold];
+        if (face == nullptr && FT_New_Face(library_, FontPath(bold).c_str(), 0, &face) != 0) {
+            face = nullptr;
+            throw std::runtime_error("FreeType cannot load the plot's font");
+        }
+        return face;
+    }
+
+  private:
+    FT_Library library_ = nullptr;
+    std::map<bool, FT_Face> faces_;
+};
+
+struct TGlyph {
+    int x = 0, y = 0; // top left, relative to the pen's start on the baseline
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> values;
+};
+
+TTextCoverage Draw(FT_Face face, const std::u32string& text, double size) {
+    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(size * 64)), 72, 72) != 0)
+        throw std::runtime_error("FreeType cannot size the plot's font");
+    std::vector<TGlyph> glyphs;
+    long pen = 0; // 26.6
+    FT_UInt previous = 0;
+    for (const char32_t c : text) {
+        const FT_UInt index = FT_Get_Char_Index(face, c);
+        if (previous != 0 && FT_HAS_KERNING(face)) {
+            FT_Vector kern{0, 0};
+            FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kern);
+            pen += kern.x;
+        }
+        if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT) != 0 ||
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+            throw std::runtime_error("FreeType cannot draw a glyph of the plot's labels");
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        TGlyph glyph{int((pen + 32) >> 6) + face->glyph->bitmap_left,
+                     -face->glyph->bitmap_top,
+                     int(bitmap.width),
+                     int(bitmap.rows),
+                     {}};
+        for (unsigned row = 0; row < bitmap.rows; ++row)
+            glyph.values.insert(glyph.values.end(), bitmap.buffer + long(row) * bitmap.pitch,
+                                bitmap.buffer + long(row) * bitmap.pitch + bitmap.width);
+        glyphs.push_back(std::move(glyph));
+        pen += face->glyph->advance.x;
+        previous = index;
+    }
+    int left = 0, top = 0, right = 0, bottom = 0;
+    for (const TGlyph& g : glyphs) {
+        if (g.width == 0 || g.height == 0) continue;
+        left = std::min(left, g.x);
+        top = std::min(top, g.y);
+        right = std::max(right, g.x + g.width);
+        bottom = std::max(bottom, g.y + g.height);
+    }
+    TTextCoverage coverage{right - left, bottom - top, -left, -top, pen / 64.0, {}};
+    coverage.values.assign(std::size_t(coverage.width) * coverage.height, 0);
+    for (const TGlyph& g : glyphs)
+        for (int row = 0; row < g.height; ++row)
+            for (int col = 0; col < g.width; ++col) {
+                std::uint8_t& out =
+                    coverage
+                        .values[std::size_t(g.y - top + row) * coverage.width + (g.x - left + col)];
+                out = std::max(out, g.values[std::size_t(row) * g.width + col]);
+            }
+    return coverage;
+}
+
+std::mutex gLock;
+
+const TPlotTextModule kModule{
+    [](const std::string& utf8, double size, bool bold, TTextCoverage& coverage,
+       std::string& error) {
+        try {
+            const std::lock_guard<std::mutex> hold(gLock);
+            static TFaces faces;
+            coverage = Draw(faces.Face(bold), Decoded(utf8), size);
+            return true;
+        } catch (const std::exception& failure) {
+            error = failure.what();
+            return false;
+        }
+    },
+};
+
+} // namespace
+} // namespace dotforge::plot
+
+extern "C" __attribute__((visibility("default"))) const dotforge::plot::TPlotTextModule*
+dotforge_plot_text() {
+    return &dotforge::plot::kModule;
+}
