@@ -11,10 +11,10 @@
 namespace dotforge::reveal {
 namespace {
 
-bool AnyGeometrySetting(const TSettingValues& v) {
-    return v.Large || v.StereoType || v.Blur || v.DotIntensity || v.RandomDotColor ||
-           v.Oversampling || v.ObservDistance || v.Max3Ddepth || v.Min3Ddepth || v.DPI ||
-           v.Height || v.Width || v.Separation || v.Paper;
+// The viewing direction alone does not say how the picture was made.
+bool AnyGeometrySetting(TSettingValues settings) {
+    settings.CrossEyed.reset();
+    return settings != TSettingValues{};
 }
 
 // The separations of the engine that made a picture of this size with these settings: its depth
