@@ -38,4 +38,14 @@ TRevealRequest RevealRequestFor(const TSettingValues& settings, int width, int h
     return request;
 }
 
+TRevealRequest RevealRequestFor(const TStereogramSettings& settings) {
+    TRevealRequest request;
+    request.crossEyed = settings.CrossEyed;
+    const TResolution resolution = ResolveAsIs(settings);
+    if (resolution.failure) throw EStereogramError(resolution.failure->message);
+    request.geometry =
+        TRevealGeometry{resolution.geometry.SeparationTable, resolution.settings.Oversampling};
+    return request;
+}
+
 } // namespace dotforge::reveal

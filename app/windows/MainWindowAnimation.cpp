@@ -12,6 +12,8 @@
 #include "windows/MainWindow.h"
 #include "windows/ResultWindow.h"
 
+#include "reveal/Reveal.h"
+
 #include <QAction>
 
 namespace dotforge {
@@ -67,6 +69,7 @@ void TForm1::AnimationEnded(const std::optional<TPicture>& Result,
     if (!Result || !Form2) return;
     const TPlayedFrames& played = AnimationMaking->Played();
     Form2->SetOuterSize(Stereogram1.Width() + 10, Stereogram1.Height() + 30);
+    Form2->SetRevealRequest(reveal::RevealRequestFor(runSettings_));
     Form2->SetAnimation(played.frames, played.fps, runSettings_.DPI);
     Form2->show();
     Form2->raise();

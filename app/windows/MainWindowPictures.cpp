@@ -17,6 +17,7 @@
 #include "windows/SceneDepth.h"
 
 #include "picturefiles/PictureFiles.h"
+#include "reveal/Reveal.h"
 
 #include <QPushButton>
 
@@ -147,6 +148,7 @@ void TForm1::ShowResult(const TPicture& Result) {
     if (!Form2) return;
     // The run's size and DPI, not the settings': a preview's settings may have moved on since.
     Form2->SetOuterSize(Result.Width() + 10, Result.Height() + 30);
+    Form2->SetRevealRequest(reveal::RevealRequestFor(runSettings_));
     Form2->SetResult(WithGuidesIfAsked(Result), runSettings_.DPI);
     if (!previewRun_) {
         Form2->show();
