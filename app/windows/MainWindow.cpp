@@ -18,6 +18,7 @@
 #include "windows/PictureWork.h"
 #include "windows/SamplesFolder.h"
 #include "windows/SettingsBinding.h"
+#include "windows/TurnGesture.h"
 
 #include "engine/SettingLimits.h"
 
@@ -107,6 +108,8 @@ TForm1::~TForm1() {
     AnimationMaking = nullptr;
     delete Generation;
     Generation = nullptr;
+    delete turnGesture_;
+    turnGesture_ = nullptr;
     delete depthSource_;
     depthSource_ = nullptr;
     DepthMaking = nullptr;
@@ -200,6 +203,7 @@ void TForm1::CreateSettingsControls() {
     depthSource_ = new TDepthSource(this);
     depthSource_->setObjectName(QStringLiteral("DepthSource"));
     DepthMaking = depthSource_->Work();
+    CreateTurnGesture();
     AnimationMaking = new TAnimationMaking(this);
     AnimationMaking->setObjectName(QStringLiteral("AnimationMaking"));
     SaveDialog1 = new TSaveDialog(this);
@@ -343,9 +347,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
         lockedDuringRun_.reset();
         emit RunFinished();
     }
-    // Nor does the reading of a model, which may take up to its time limit.
+    // Nor does the reading of a model, which may take up to its time limit, nor a view turned by
+    // hand.
+    depthSource_->Stop();
     if (busy_.MakingDepth()) {
-        depthSource_->Stop();
         busy_.EndDepth();
         lockedDuringDepth_.reset();
     }

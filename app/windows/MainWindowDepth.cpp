@@ -7,6 +7,7 @@
 #include "kit/ImageBox.h"
 #include "windows/DepthSource.h"
 #include "windows/MainWindow.h"
+#include "windows/TurnGesture.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -48,6 +49,44 @@ void TForm1::DepthEnded(const std::optional<TPicture>& Result, const std::except
     Image2->SetPicture(*Result);
     Stereogram1.SetDepthMap(Image2->Picture());
     ShowSettings();
+}
+
+void TForm1::CreateTurnGesture() {
+    // Not while a picture is being made for the box, nor under a run holding it.
+    turnGesture_ = new TTurnGesture(
+        *Image2,
+        [this] {
+            return depthSource_ && depthSource_->Turnable() && busy_.DepthFree() &&
+                   !busy_.Closing();
+        },
+        [this] { return depthSource_->LatestView(); });
+    turnGesture_->setObjectName(QStringLiteral("TurnGesture"));
+    connect(turnGesture_, &TTurnGesture::Turned, this, [this](const scene::TModelView& view) {
+        RunHandler(
+            [&] { depthSource_->TurnLive(view, Stereogram1.Width(), Stereogram1.Height()); });
+    });
+    connect(turnGesture_, &TTurnGesture::Reset, this, [this] {
+        RunHandler([this] { depthSource_->ResetLive(Stereogram1.Width(), Stereogram1.Height()); });
+    });
+    connect(turnGesture_, &TTurnGesture::Clicked, this,
+            [this] { RunHandler([this] { Image2Click(); }); });
+    connect(depthSource_, &TDepthSource::Turned, this,
+            [this](const std::optional<TPicture>& result, const std::exception_ptr& error) {
+                RunHandler([&] { TurnEnded(result, error); });
+                emit DepthTurned();
+            });
+}
+
+// The box and the engine take each view as it is drawn; with the live preview on, the result
+// follows at once rather than after the settings' quiet period.
+void TForm1::TurnEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error) {
+    if (busy_.Closing()) return;
+    if (Error) std::rethrow_exception(Error);
+    if (!Result) return;
+    Image2->SetPicture(*Result);
+    Stereogram1.SetDepthMap(Image2->Picture());
+    ShowSettings();
+    if (LivePreview1->isChecked()) PreviewDue();
 }
 
 void TForm1::StartModel(const QString& FileName) {

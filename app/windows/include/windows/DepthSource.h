@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
+
 #include <memory>
 #include <optional>
 
@@ -46,11 +48,28 @@ class TDepthSource : public QObject {
 
     // A picture file took the depth box's place: there is no model or text any more.
     void Forget();
-    // Stops the picture being made, without a word.
+    // Stops the pictures being made, without a word.
     void Stop();
+
+    // Turning by hand: the model, or the text as a solid, at this view, off the window's thread,
+    // without holding the depth box. A view asked for while another is being drawn waits, and
+    // only the newest waiting is drawn next, so the pictures never fall behind by more than one.
+    void TurnLive(const scene::TModelView& view, int width, int height);
+    // Back as it was loaded: the model at the initial view, the text as written.
+    void ResetLive(int width, int height);
+    // The view last asked for by hand, or the one shown.
+    scene::TModelView LatestView() const { return liveView_.value_or(view_); }
+    TPictureWork* LiveWork() const { return live_; }
+
+  signals:
+    // A view turned by hand has been drawn (View() is now its view), or could not be (error).
+    void Turned(const std::optional<TPicture>& picture, const std::exception_ptr& error);
 
   private:
     void Taken(bool made);
+    void StopLive();
+    void StartLive(const scene::TModelView& view, int width, int height, bool flatText);
+    void LiveEnded(const std::optional<TPicture>& picture, const std::exception_ptr& error);
     void Start(std::function<TPicture(std::stop_token)> make,
                std::shared_ptr<const scene::TModel> model, const scene::TModelView& view,
                std::optional<TTextRequest> text);
@@ -63,6 +82,20 @@ class TDepthSource : public QObject {
     std::shared_ptr<const scene::TModel> pendingModel_;
     scene::TModelView pendingView_;
     std::optional<TTextRequest> pendingText_;
+
+    TPictureWork* live_ = nullptr;
+    // The text as a solid, made on its first turn.
+    std::shared_ptr<const scene::TModel> textModel_;
+    std::optional<scene::TModelView> liveView_;
+    // The view being drawn, and the newest one waiting.
+    scene::TModelView drawing_;
+    struct TWaiting {
+        scene::TModelView view;
+        int width;
+        int height;
+        bool flatText;
+    };
+    std::optional<TWaiting> waiting_;
 };
 
 } // namespace dotforge

@@ -39,6 +39,7 @@ class TPictureWork;
 class TRadioGroup;
 class TSaveDialog;
 class TSettingsBinding;
+class TTurnGesture;
 class TTrackBar;
 
 // The main window: the skinned settings panel that owns the engine's settings and starts runs of
@@ -188,6 +189,9 @@ class TForm1 : public QWidget {
     void DepthMade();
     // An animation has ended, however it ended, and the controls are back.
     void AnimationFinished();
+    // A view of the model or text turned by hand on the depth box is shown, or its error
+    // reported.
+    void DepthTurned();
 
   protected:
     bool event(QEvent* event) override;
@@ -227,6 +231,9 @@ class TForm1 : public QWidget {
     // The dialog's modal run, or DialogRunner's stand-in; true for OK.
     bool RunDialog(QDialog& dialog);
     void DepthEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
+    // Turning by hand on the depth box: the gesture, and the views it has drawn.
+    void CreateTurnGesture();
+    void TurnEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
     void AnimationEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
     // Holds every setting and picture as they are, for a run or an animation of them.
     std::unique_ptr<TControlsLock> LockSettings();
@@ -252,6 +259,7 @@ class TForm1 : public QWidget {
     std::unique_ptr<TSettingsBinding> binding_;
     TLivePreview* preview_ = nullptr;
     TDepthSource* depthSource_ = nullptr;
+    TTurnGesture* turnGesture_ = nullptr;
     // Holds the controls disabled while a run or an animation is in progress.
     std::unique_ptr<TControlsLock> lockedDuringRun_;
     // Holds the boxes and Generar disabled while a depth picture is being made.
