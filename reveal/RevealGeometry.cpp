@@ -11,10 +11,10 @@
 namespace dotforge::reveal {
 namespace {
 
-bool AnyGeometrySetting(const TSettingValues& v) {
-    return v.Large || v.StereoType || v.Blur || v.DotIntensity || v.RandomDotColor ||
-           v.Oversampling || v.ObservDistance || v.Max3Ddepth || v.Min3Ddepth || v.DPI ||
-           v.Height || v.Width || v.Separation || v.Paper;
+// The viewing direction alone does not say how the picture was made.
+bool AnyGeometrySetting(TSettingValues settings) {
+    settings.CrossEyed.reset();
+    return settings != TSettingValues{};
 }
 
 // The separations of the engine that made a picture of this size with these settings: its depth
@@ -35,6 +35,16 @@ TRevealRequest RevealRequestFor(const TSettingValues& settings, int width, int h
     TRevealRequest request;
     request.crossEyed = settings.CrossEyed.value_or(false);
     if (AnyGeometrySetting(settings)) request.geometry = EngineGeometry(settings, width, height);
+    return request;
+}
+
+TRevealRequest RevealRequestFor(const TStereogramSettings& settings) {
+    TRevealRequest request;
+    request.crossEyed = settings.CrossEyed;
+    const TResolution resolution = ResolveAsIs(settings);
+    if (resolution.failure) throw EStereogramError(resolution.failure->message);
+    request.geometry =
+        TRevealGeometry{resolution.geometry.SeparationTable, resolution.settings.Oversampling};
     return request;
 }
 

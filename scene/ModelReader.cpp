@@ -1,6 +1,7 @@
 #include "ModelReader.h"
 
 #include "MeshWire.h"
+#include "scene/AddressSanitizer.h"
 #include "scene/ModelFile.h"
 #include "scene/SceneErrors.h"
 
@@ -19,14 +20,7 @@ namespace {
 // machine's memory. The limit follows the file's size, so that a batch of such files on several
 // cores cannot take the machine either: a model needs some tens of times its size, and the
 // floor covers the program itself and the small models. Address sanitizer reserves terabytes of
-// address space up front, so it runs without the limit.
-#if defined(__SANITIZE_ADDRESS__)
-#define DOTFORGE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DOTFORGE_ADDRESS_SANITIZER 1
-#endif
-#endif
+// address space up front, so it runs without the limit (scene/AddressSanitizer.h).
 
 // What the process maps already: little for the reader program, a whole program's worth for a
 // forked copy of one.

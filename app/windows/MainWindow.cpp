@@ -12,9 +12,15 @@
 #include "kit/RadioGroup.h"
 #include "kit/WindowGeometry.h"
 #include "windows/AnimationMaking.h"
+#include "windows/DepthSource.h"
 #include "windows/GenerationRun.h"
+#include "windows/LivePreview.h"
 #include "windows/PictureWork.h"
 #include "windows/SamplesFolder.h"
+#include "windows/SettingsBinding.h"
+#include "windows/TurnGesture.h"
+
+#include "engine/SettingLimits.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -102,7 +108,10 @@ TForm1::~TForm1() {
     AnimationMaking = nullptr;
     delete Generation;
     Generation = nullptr;
-    delete DepthMaking;
+    delete turnGesture_;
+    turnGesture_ = nullptr;
+    delete depthSource_;
+    depthSource_ = nullptr;
     DepthMaking = nullptr;
     // The controls outlive the engine by a moment (they are deleted with the QWidget base); no
     // handler may run in that moment, whatever the window system sends them on the way out.
@@ -159,16 +168,14 @@ void TForm1::CreateLinksAndProductLabel() {
 void TForm1::CreateSettingsControls() {
     Button1 = Place<QPushButton>(this, "Button1", {224, 352, 61, 21}, QStringLiteral("Generar"));
     Button1->setToolTip(QStringLiteral("Generar Estereograma"));
-    RadioGroup1 = Place<TRadioGroup>(
-        this, "RadioGroup1", {180, 168, 169, 133}, QStringLiteral("Tipo de Estereograma"),
-        QStringList{QStringLiteral("Puntos Aleatorios Rapido"),
-                    QStringLiteral("Puntos Aleatorios Texurados"), QStringLiteral("Texturado"),
-                    QStringLiteral("Puntos Coloreados")},
-        1);
+    RadioGroup1 = Place<TRadioGroup>(this, "RadioGroup1", {180, 168, 169, 133},
+                                     QStringLiteral("Tipo de Estereograma"),
+                                     TSettingsBinding::KindItems(), 1);
     RadioGroup1->SetColor(ColorFromRgbValue(kKindColor));
     RadioGroup1->SetItemIndex(0);
     CreateEditsAndBlurGroup();
-    TrackBar1 = Place<TTrackBar>(this, "TrackBar1", {360, 181, 113, 21}, 1, 99, 50);
+    TrackBar1 = Place<TTrackBar>(this, "TrackBar1", {360, 181, 113, 21}, limits::kDotIntensity.low,
+                                 limits::kDotIntensity.high, limits::kDotIntensity.initial);
     TrackBar1->setTickPosition(QSlider::TicksBelow);
     TrackBar1->setTickInterval(5);
     RadioGroup3 = Place<TRadioGroup>(
@@ -178,7 +185,7 @@ void TForm1::CreateSettingsControls() {
     RadioGroup3->SetItemIndex(0);
     RadioGroup4 =
         Place<TRadioGroup>(this, "RadioGroup4", {104, 165, 77, 84}, QStringLiteral("Suavizado"),
-                           QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}, 2);
+                           TSettingsBinding::RangeItems(limits::kOversampling), 2);
     RadioGroup4->SetColor(ColorFromRgbValue(kGroupColor));
     RadioGroup4->SetItemIndex(3);
     Edit7 = Place<TEdit>(this, "Edit7", {417, 233, 56, 21}, QStringLiteral("480"));
@@ -193,8 +200,10 @@ void TForm1::CreateSettingsControls() {
 
     Generation = new TGenerationRun(this);
     Generation->setObjectName(QStringLiteral("Generation"));
-    DepthMaking = new TPictureWork(this);
-    DepthMaking->setObjectName(QStringLiteral("DepthMaking"));
+    depthSource_ = new TDepthSource(this);
+    depthSource_->setObjectName(QStringLiteral("DepthSource"));
+    DepthMaking = depthSource_->Work();
+    CreateTurnGesture();
     AnimationMaking = new TAnimationMaking(this);
     AnimationMaking->setObjectName(QStringLiteral("AnimationMaking"));
     SaveDialog1 = new TSaveDialog(this);
@@ -206,6 +215,27 @@ void TForm1::CreateSettingsControls() {
     setAcceptDrops(true);
     for (TEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
         edit->setAcceptDrops(false);
+    BindSettings();
+}
+
+// In the order Zmena reads the controls and ShowSettings shows them. DPI, width and height keep
+// what the user typed even where the engine clamped it; the separation has a handler of its own.
+void TForm1::BindSettings() {
+    using TWay = TSettingsBinding::TWay;
+    binding_ = std::make_unique<TSettingsBinding>(std::initializer_list<TSettingsBinding::TBound>{
+        {TSetting::Kind, RadioGroup1},
+        {TSetting::Blur, RadioGroup2},
+        {TSetting::DotIntensity, TrackBar1},
+        {TSetting::DotColor, RadioGroup3},
+        {TSetting::Oversampling, RadioGroup4},
+        {TSetting::ObservDistance, Edit1},
+        {TSetting::MaxDepth, Edit2},
+        {TSetting::MinDepth, Edit3},
+        {TSetting::Separation, Edit4, TWay::ShowOnly},
+        {TSetting::DPI, Edit5, TWay::ReadOnly},
+        {TSetting::Height, Edit7, TWay::ReadOnly},
+        {TSetting::Width, Edit6, TWay::ReadOnly},
+    });
 }
 
 // Edit1 to Edit5, the blur group and Edit6, which come between the kind group and the track bar
@@ -272,7 +302,7 @@ void TForm1::WireHandlers() {
                 RunHandler([&, this] { RunEnded(result, error); });
                 emit RunFinished();
             });
-    connect(DepthMaking, &TPictureWork::Finished, this,
+    connect(depthSource_->Work(), &TPictureWork::Finished, this,
             [this](const std::optional<TPicture>& result, const std::exception_ptr& error) {
                 RunHandler([&, this] { DepthEnded(result, error); });
                 emit DepthMade();
@@ -287,16 +317,16 @@ void TForm1::WireHandlers() {
             });
 }
 
-// The engine's stored settings, in the order they are applied: the kind comes before the
-// oversampling, which the fast random-dot kind would hold at 1.
+// The settings the classic window kept with its engine, written as every front end writes
+// settings (the kind before the oversampling the fast random-dot kind would hold at 1). The
+// distances it kept are the engine's initial ones.
 void TForm1::LoadStoredSettings() {
-    Stereogram1.SetStereoType(TStereoGramType::sgtTextured);
-    Stereogram1.SetBlur(TBlurType::blurNone);
-    Stereogram1.SetRandomDotColor(TRandomDotColorType::dctBlackWhite);
-    Stereogram1.SetOversampling(4);
-    Stereogram1.SetObservDistance(14);
-    Stereogram1.SetMax3Ddepth(14);
-    Stereogram1.SetMin3Ddepth(7);
+    TSettingValues stored;
+    stored.StereoType = TStereoGramType::sgtTextured;
+    stored.Blur = TBlurType::blurNone;
+    stored.RandomDotColor = TRandomDotColorType::dctBlackWhite;
+    stored.Oversampling = TSettingsBinding::kTexturedOversampling;
+    ApplySettings(Stereogram1, stored);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -306,24 +336,28 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (closing_) return;
-    closing_ = true;
-    PreviewTimer->stop();
+    if (busy_.Closing()) return;
+    busy_.Close();
+    preview_->Stop();
     // A run does not outlive its window: it ends at the row it is on, and its result is never
     // shown.
     if (Running()) {
         Generation->Stop();
+        busy_.EndRun();
         lockedDuringRun_.reset();
         emit RunFinished();
     }
-    // Nor does the reading of a model, which may take up to its time limit.
-    if (DepthMaking->Running()) {
-        DepthMaking->Stop();
+    // Nor does the reading of a model, which may take up to its time limit, nor a view turned by
+    // hand.
+    depthSource_->Stop();
+    if (busy_.MakingDepth()) {
+        busy_.EndDepth();
         lockedDuringDepth_.reset();
     }
     // Nor does an animation: its frames stop, and its file is not left half-written.
     if (Animating()) {
         AnimationMaking->Stop();
+        busy_.EndRun();
         lockedDuringRun_.reset();
         emit AnimationFinished();
     }

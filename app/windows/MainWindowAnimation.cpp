@@ -6,12 +6,15 @@
 #include "kit/FilePath.h"
 #include "kit/Gauge.h"
 #include "windows/AnimationMaking.h"
+#include "windows/DepthSource.h"
 #include "windows/GenerationRun.h"
+#include "windows/LivePreview.h"
 #include "windows/MainWindow.h"
 #include "windows/ResultWindow.h"
 
+#include "reveal/Reveal.h"
+
 #include <QAction>
-#include <QTimer>
 
 namespace dotforge {
 
@@ -23,11 +26,11 @@ const QString kAnimationFilter = QStringLiteral(
 } // namespace
 
 bool TForm1::Animating() const {
-    return AnimationMaking && AnimationMaking->Running();
+    return busy_.Run() == TBusyState::TRun::Animating;
 }
 
 void TForm1::Animation1Click() {
-    if (!model_ && !depthText_) return;
+    if (!depthSource_->Turnable()) return;
     TAnimationDialog dialog(lastAnimation_, this);
     if (!RunDialog(dialog)) return;
     lastAnimation_ = dialog.Request();
@@ -37,18 +40,19 @@ void TForm1::Animation1Click() {
     if (!SaveDialog1->Execute(this)) return;
     // A preview run gives way, as it does to Generar. The dialogs may have run long enough for
     // something else to take the settings.
-    if (previewRun_ && Running()) Generation->Stop();
-    if (Running() || Animating() || (DepthMaking && DepthMaking->Running()) || closing_) return;
+    StopPreviewRun();
+    if (!busy_.MayStart(TBusyState::TRun::Animating)) return;
 
     TAnimationJob job;
-    job.model = model_;
-    job.view = modelView_;
-    job.text = depthText_.value_or(TTextRequest{});
+    job.model = depthSource_->Model();
+    job.view = depthSource_->View();
+    job.text = depthSource_->Text().value_or(TTextRequest{});
     job.settings = Stereogram1.Settings();
     job.guides = Guides1->isChecked();
     job.request = lastAnimation_;
     job.file = FilePath(SaveDialog1->FileName());
-    PreviewTimer->stop();
+    preview_->Stop();
+    busy_.Start(TBusyState::TRun::Animating);
     Gauge1->SetProgress(0);
     lockedDuringRun_ = LockSettings();
     runSettings_ = job.settings;
@@ -58,12 +62,14 @@ void TForm1::Animation1Click() {
 
 void TForm1::AnimationEnded(const std::optional<TPicture>& Result,
                             const std::exception_ptr& Error) {
+    busy_.EndRun();
     lockedDuringRun_.reset();
     UpdateMenuItems();
     if (Error) std::rethrow_exception(Error);
     if (!Result || !Form2) return;
     const TPlayedFrames& played = AnimationMaking->Played();
     Form2->SetOuterSize(Stereogram1.Width() + 10, Stereogram1.Height() + 30);
+    Form2->SetRevealRequest(reveal::RevealRequestFor(runSettings_));
     Form2->SetAnimation(played.frames, played.fps, runSettings_.DPI);
     Form2->show();
     Form2->raise();

@@ -5,67 +5,44 @@
 #include "kit/FileDrop.h"
 #include "kit/FilePath.h"
 #include "kit/ImageBox.h"
+#include "windows/DepthSource.h"
 #include "windows/MainWindow.h"
-#include "windows/ModelErrorText.h"
-#include "windows/PictureWork.h"
-#include "windows/SceneDepth.h"
-
-#include "scene/ModelFile.h"
-#include "scene/SceneErrors.h"
-#include "scene/TextDepth.h"
+#include "windows/TurnGesture.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QPushButton>
 
-#include <stdexcept>
-
 namespace dotforge {
-
-namespace {
-
-// The default camera, and the depth style the command-line tool uses too.
-TPicture ModelDepth(const scene::TModel& model, int width, int height,
-                    const scene::TModelView& view) {
-    return TPicture(scene::ModelDepthPicture(model, width, height, view, scene::TDepthStyle{}));
-}
-
-} // namespace
 
 bool TForm1::RunDialog(QDialog& dialog) {
     return DialogRunner ? DialogRunner(dialog) : dialog.exec() == QDialog::Accepted;
 }
 
-void TForm1::MakeDepth(std::function<TPicture(std::stop_token)> make,
-                       std::shared_ptr<const scene::TModel> model, const scene::TModelView& view,
-                       std::optional<TTextRequest> text) {
+const std::shared_ptr<const scene::TModel>& TForm1::Model() const {
+    return depthSource_->Model();
+}
+
+const scene::TModelView& TForm1::ModelView() const {
+    return depthSource_->View();
+}
+
+void TForm1::MakeDepth(const std::function<void(TDepthSource& source)>& start) {
     // Nothing reaches the depth box while a run started with Generar holds it.
-    if (DepthMaking->Running() || lockedDuringRun_ || closing_) return;
-    pendingModel_ = std::move(model);
-    pendingView_ = view;
-    pendingText_ = std::move(text);
+    if (!busy_.MayMakeDepth()) return;
+    busy_.StartDepth();
     // The boxes and Generar wait for the picture; every other control stays in use.
     lockedDuringDepth_ = std::make_unique<TControlsLock>(
         *this, std::initializer_list<QWidget*>{Image2, Image3, Button1});
-    DepthMaking->StartJob(
-        [make = std::move(make)](std::stop_token stop,
-                                 const TPictureWork::TReport&) -> std::optional<TPicture> {
-            return make(std::move(stop));
-        });
+    start(*depthSource_);
     UpdateMenuItems();
 }
 
 // The depth box takes the picture as it takes a picture chosen in its dialog.
 void TForm1::DepthEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error) {
+    busy_.EndDepth();
     lockedDuringDepth_.reset();
-    const std::shared_ptr<const scene::TModel> model = std::exchange(pendingModel_, nullptr);
-    std::optional<TTextRequest> text = std::exchange(pendingText_, std::nullopt);
-    if (closing_) return;
-    if (Result && !Error) {
-        model_ = model;
-        modelView_ = pendingView_;
-        depthText_ = std::move(text);
-    }
+    if (busy_.Closing()) return;
     UpdateMenuItems();
     if (Error) std::rethrow_exception(Error);
     if (!Result) return;
@@ -74,36 +51,58 @@ void TForm1::DepthEnded(const std::optional<TPicture>& Result, const std::except
     ShowSettings();
 }
 
-// The model library runs in a child process, so that a file it crashes on costs a message; the
-// model is kept for "Girar modelo...".
+void TForm1::CreateTurnGesture() {
+    // Not while a picture is being made for the box, nor under a run holding it.
+    turnGesture_ = new TTurnGesture(
+        *Image2,
+        [this] {
+            return depthSource_ && depthSource_->Turnable() && busy_.DepthFree() &&
+                   !busy_.Closing();
+        },
+        [this] { return depthSource_->LatestView(); });
+    turnGesture_->setObjectName(QStringLiteral("TurnGesture"));
+    connect(turnGesture_, &TTurnGesture::Turned, this, [this](const scene::TModelView& view) {
+        RunHandler(
+            [&] { depthSource_->TurnLive(view, Stereogram1.Width(), Stereogram1.Height()); });
+    });
+    connect(turnGesture_, &TTurnGesture::Reset, this, [this] {
+        RunHandler([this] { depthSource_->ResetLive(Stereogram1.Width(), Stereogram1.Height()); });
+    });
+    connect(turnGesture_, &TTurnGesture::Clicked, this,
+            [this] { RunHandler([this] { Image2Click(); }); });
+    connect(depthSource_, &TDepthSource::Turned, this,
+            [this](const std::optional<TPicture>& result, const std::exception_ptr& error) {
+                RunHandler([&] { TurnEnded(result, error); });
+                emit DepthTurned();
+            });
+}
+
+// The box and the engine take each view as it is drawn; with the live preview on, the result
+// follows at once rather than after the settings' quiet period.
+void TForm1::TurnEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error) {
+    if (busy_.Closing()) return;
+    if (Error) std::rethrow_exception(Error);
+    if (!Result) return;
+    Image2->SetPicture(*Result);
+    Stereogram1.SetDepthMap(Image2->Picture());
+    ShowSettings();
+    if (LivePreview1->isChecked()) PreviewDue();
+}
+
 void TForm1::StartModel(const QString& FileName) {
-    const std::filesystem::path path = FilePath(FileName);
     const int width = Stereogram1.Width();
     const int height = Stereogram1.Height();
-    auto model = std::make_shared<scene::TModel>();
-    MakeDepth(
-        [path, width, height, model, FileName](std::stop_token stop) {
-            // Closing the window stops the reading rather than waiting for the time limit.
-            try {
-                *model = scene::LoadModelFileIsolated(path, scene::kModelTimeLimit, std::move(stop));
-            } catch (const scene::ESceneError& error) {
-                throw std::runtime_error(ModelErrorText(FileName, error).toStdString());
-            }
-            return ModelDepth(*model, width, height, scene::TModelView{});
-        },
-        model, scene::TModelView{});
+    MakeDepth([&](TDepthSource& source) { source.StartModelFile(FileName, width, height); });
 }
 
 void TForm1::TurnModel1Click() {
-    if (!model_) return;
-    TTurnDialog dialog(modelView_, this);
+    if (!depthSource_->Model()) return;
+    TTurnDialog dialog(depthSource_->View(), this);
     if (!RunDialog(dialog)) return;
     const scene::TModelView view = dialog.View();
     const int width = Stereogram1.Width();
     const int height = Stereogram1.Height();
-    MakeDepth([model = model_, width, height,
-               view](std::stop_token) { return ModelDepth(*model, width, height, view); },
-              model_, view);
+    MakeDepth([&](TDepthSource& source) { source.StartView(view, width, height); });
 }
 
 void TForm1::Text3D1Click() {
@@ -112,16 +111,12 @@ void TForm1::Text3D1Click() {
     lastText_ = dialog.Request();
     const int width = Stereogram1.Width();
     const int height = Stereogram1.Height();
-    MakeDepth(
-        [text = lastText_, width, height](std::stop_token) {
-            return TPicture(scene::TextDepthPicture(text.text, width, height, text.style).picture);
-        },
-        nullptr, scene::TModelView{}, lastText_);
+    MakeDepth([&](TDepthSource& source) { source.StartText(lastText_, width, height); });
 }
 
 TImage* TForm1::DropTarget(const QPoint& position) const {
     TImage* box = Image3->geometry().contains(position) ? Image3 : Image2;
-    return box->isEnabled() && !closing_ ? box : nullptr;
+    return box->isEnabled() && !busy_.Closing() ? box : nullptr;
 }
 
 // Refused (the no-entry cursor) unless the drag holds one file and the box can take it now.

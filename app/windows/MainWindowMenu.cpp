@@ -4,17 +4,20 @@
 #include "kit/Application.h"
 #include "kit/Controls.h"
 #include "kit/Gauge.h"
+#include "kit/WindowGeometry.h"
+#include "windows/DepthSource.h"
 #include "windows/GenerationRun.h"
 #include "windows/GeometryWindow.h"
+#include "windows/LivePreview.h"
 #include "windows/MainWindow.h"
-#include "windows/PictureWork.h"
+#include "windows/ResultWindow.h"
 
 #include "engine/Guides.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
-#include <QTimer>
+#include <QScreen>
 #include <QToolTip>
 
 namespace dotforge {
@@ -23,10 +26,6 @@ namespace {
 
 // Nothing on the skin shows that the right button opens a menu.
 const QString kMenuHint = QStringLiteral("Haz clic con el botón derecho para ver más opciones");
-
-// How long the settings must stay still before a preview run starts: long enough for a run of
-// keys or a dragged track bar to count as one change.
-constexpr int kPreviewQuietMs = 200;
 
 } // namespace
 
@@ -71,11 +70,10 @@ void TForm1::CreateContextMenu() {
     LivePreview1 = AddMenuItem("LivePreview1", QStringLiteral("Vista previa automática"),
                                &TForm1::LivePreview1Click, true);
 
-    PreviewTimer = new QTimer(this);
-    PreviewTimer->setObjectName(QStringLiteral("PreviewTimer"));
-    PreviewTimer->setSingleShot(true);
-    PreviewTimer->setInterval(kPreviewQuietMs);
-    connect(PreviewTimer, &QTimer::timeout, this, [this] { RunHandler([this] { PreviewDue(); }); });
+    preview_ = new TLivePreview(this);
+    preview_->setObjectName(QStringLiteral("LivePreview"));
+    PreviewTimer = preview_->Timer();
+    connect(preview_, &TLivePreview::Due, this, [this] { RunHandler([this] { PreviewDue(); }); });
     UpdateMenuItems();
     // The controls without a hint of their own pass the request on to the window.
     setToolTip(kMenuHint);
@@ -95,11 +93,11 @@ bool TForm1::event(QEvent* event) {
 // picture being made holds the depth box. "Girar modelo..." needs a model, "Animación..." a model
 // or a text.
 void TForm1::UpdateMenuItems() {
-    const bool settingsFree = lockedDuringRun_ == nullptr;
-    const bool depthFree = settingsFree && !(DepthMaking && DepthMaking->Running());
+    const bool settingsFree = !busy_.SettingsHeld();
+    const bool depthFree = busy_.DepthFree();
     Text3D1->setEnabled(depthFree);
-    TurnModel1->setEnabled(depthFree && model_ != nullptr);
-    Animation1->setEnabled(depthFree && (model_ != nullptr || depthText_.has_value()));
+    TurnModel1->setEnabled(depthFree && depthSource_->Model() != nullptr);
+    Animation1->setEnabled(depthFree && depthSource_->Turnable());
     for (QAction* setting : {Guides1, CrossEyed1, LargeSize1})
         setting->setEnabled(settingsFree);
 }
@@ -128,32 +126,45 @@ void TForm1::LargeSize1Click() {
 }
 
 void TForm1::LivePreview1Click() {
-    if (!LivePreview1->isChecked()) {
-        PreviewTimer->stop();
-        return;
-    }
-    lastPreview_.reset();
-    SchedulePreview();
+    preview_->SetOn(LivePreview1->isChecked() && !busy_.Closing());
 }
 
 void TForm1::SchedulePreview() {
-    if (LivePreview1 && LivePreview1->isChecked() && !closing_) PreviewTimer->start();
+    if (preview_ && !busy_.Closing()) preview_->Schedule();
+}
+
+void TForm1::StopPreviewRun() {
+    if (busy_.Run() != TBusyState::TRun::Previewing) return;
+    Generation->Stop();
+    busy_.EndRun();
 }
 
 void TForm1::PreviewDue() {
     // A run started with Generar holds the controls; its result is on its way.
-    if (closing_ || !LivePreview1->isChecked() || lockedDuringRun_) return;
+    if (!preview_->On() || !busy_.MayStart(TBusyState::TRun::Previewing)) return;
     const TStereogramSettings& settings = Stereogram1.Settings();
-    const bool guides = Guides1->isChecked();
-    if (lastPreview_ && *lastPreview_ == settings && lastPreviewGuides_ == guides) return;
-    lastPreview_ = settings;
-    lastPreviewGuides_ = guides;
-    if (Running()) Generation->Stop();
-    previewRun_ = true;
+    if (!preview_->TakeIfNew(settings, Guides1->isChecked())) return;
+    StopPreviewRun();
+    busy_.Start(TBusyState::TRun::Previewing);
     runSettings_ = settings;
     Gauge1->SetProgress(0);
     Generation->Start(runSettings_);
     emit PreviewStarted();
+}
+
+// A preview follows the settings without taking the keyboard from the field being edited, and,
+// where the screen has room, clear of the controls it follows.
+void TForm1::ShowPreviewResult() {
+    if (Form2->isVisible()) return;
+    Form2->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    Form2->show();
+    Form2->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    const QScreen* display = screen();
+    if (!display) return;
+    preview_->PlaceResultWindow(*Form2, [this, display] {
+        return ClearOfControls(Form2->frameGeometry(), frameGeometry(), ControlFrames(),
+                               display->availableGeometry());
+    });
 }
 
 // The guide band is drawn for the run's own settings, which a preview's window may have left.

@@ -9,6 +9,7 @@
 #include "kit/ImageBox.h"
 #include "kit/RadioGroup.h"
 #include "kit/WindowGeometry.h"
+#include "windows/DepthSource.h"
 #include "windows/GenerationRun.h"
 #include "windows/MainWindow.h"
 #include "windows/PictureFilters.h"
@@ -16,9 +17,9 @@
 #include "windows/SceneDepth.h"
 
 #include "picturefiles/PictureFiles.h"
+#include "reveal/Reveal.h"
 
 #include <QPushButton>
-#include <QScreen>
 
 #include <cstdio>
 
@@ -86,8 +87,7 @@ void TForm1::OpenFile(TImage& Image, const std::optional<QString>& FileName) {
             LoadImage(Image, *FileName);
             // A picture in place of the model's or text's: there is none to turn any more.
             if (depth && Image.Picture().Bitmap() != before) {
-                model_.reset();
-                depthText_.reset();
+                depthSource_->Forget();
                 UpdateMenuItems();
             }
         }
@@ -100,21 +100,22 @@ void TForm1::OpenFile(TImage& Image, const std::optional<QString>& FileName) {
 }
 
 bool TForm1::Running() const {
-    return Generation && Generation->Running();
+    return busy_.Run() == TBusyState::TRun::Generating ||
+           busy_.Run() == TBusyState::TRun::Previewing;
 }
 
 void TForm1::Button1Click() {
     // A preview run gives way to the run asked for.
-    if (previewRun_ && Running()) Generation->Stop();
+    StopPreviewRun();
     // Only reachable from code while a run is in progress, since the button is disabled then; a
     // second run would only take the gauge from the first. Once the window has closed, a run, or
     // its complaint about missing pictures, would come after the window is gone.
-    if (Running() || Animating() || closing_) return;
+    if (!busy_.MayStart(TBusyState::TRun::Generating)) return;
+    busy_.Start(TBusyState::TRun::Generating);
     Gauge1->SetProgress(0);
     lockedDuringRun_ = LockSettings();
     // Taken once the lock has moved the focus, so that the field being left has been read.
     UpdateMenuItems();
-    previewRun_ = false;
     runSettings_ = Stereogram1.Settings();
     Generation->Start(runSettings_);
 }
@@ -136,6 +137,7 @@ void TForm1::RunProgress(int Progress) {
 
 // The controls come back first, so that an error box does not sit over a locked window.
 void TForm1::RunEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error) {
+    previewRun_ = busy_.EndRun() == TBusyState::TRun::Previewing;
     lockedDuringRun_.reset();
     UpdateMenuItems();
     if (Error) std::rethrow_exception(Error);
@@ -146,6 +148,7 @@ void TForm1::ShowResult(const TPicture& Result) {
     if (!Form2) return;
     // The run's size and DPI, not the settings': a preview's settings may have moved on since.
     Form2->SetOuterSize(Result.Width() + 10, Result.Height() + 30);
+    Form2->SetRevealRequest(reveal::RevealRequestFor(runSettings_));
     Form2->SetResult(WithGuidesIfAsked(Result), runSettings_.DPI);
     if (!previewRun_) {
         Form2->show();
@@ -153,19 +156,7 @@ void TForm1::ShowResult(const TPicture& Result) {
         Form2->activateWindow();
         return;
     }
-    // A preview follows the settings without taking the keyboard from the field being edited,
-    // and, where the screen has room, clear of the controls it follows.
-    if (Form2->isVisible()) return;
-    Form2->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    Form2->show();
-    Form2->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    // Once the user has moved it from there, it stays where they put it.
-    if (previewPlace_ && Form2->pos() != *previewPlace_) previewPlacedByUser_ = true;
-    if (previewPlacedByUser_) return;
-    if (const QScreen* display = screen())
-        Form2->move(ClearOfControls(Form2->frameGeometry(), frameGeometry(), ControlFrames(),
-                                    display->availableGeometry()));
-    previewPlace_ = Form2->pos();
+    ShowPreviewResult();
 }
 
 std::vector<QRect> TForm1::ControlFrames() const {

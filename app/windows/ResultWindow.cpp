@@ -9,6 +9,7 @@
 #include "kit/WindowGeometry.h"
 #include "picturefiles/PictureFiles.h"
 #include "windows/PictureFilters.h"
+#include "windows/RevealPane.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -65,6 +66,16 @@ TForm2::TForm2(const TStereogram& stereogram, QWidget* parent)
     PlayTimer = new QTimer(this);
     PlayTimer->setObjectName(QStringLiteral("PlayTimer"));
     connect(PlayTimer, &QTimer::timeout, this, [this] { ShowNextFrame(); });
+    RevealPane = new TRevealPane(*this);
+    RevealPane->setObjectName(QStringLiteral("RevealPane"));
+    connect(RevealPane, &TRevealPane::Revealed, this, [this](const std::exception_ptr& error) {
+        // A depth that is not the picture's must not stay beside it.
+        if (error) RevealPane->Box()->SetPicture(TPicture());
+        RunHandler([&error] {
+            if (error) std::rethrow_exception(error);
+        });
+        emit Revealed();
+    });
     CreateMenu();
     SetOuterSize(kInitialOuterSize.width(), kInitialOuterSize.height());
 }
@@ -91,6 +102,8 @@ void TForm2::ShowPicture(const TPicture& picture, std::int32_t dpi) {
     Image1->SetPicture(picture);
     resultDpi_ = dpi;
     if (realSize_) PlaceImage();
+    // An animation's first frame stands for the others.
+    if (revealing_) RevealPane->Reveal(picture);
 }
 
 void TForm2::ShowNextFrame() {
@@ -143,6 +156,8 @@ void TForm2::CreateMenu() {
     RealSize1 =
         AddItem(PopupMenu1, "RealSize1", QStringLiteral("Tamaño real"), &TForm2::RealSize1Click);
     RealSize1->setCheckable(true);
+    Reveal1 = AddItem(PopupMenu1, "Reveal1", QStringLiteral("Revelar"), &TForm2::Reveal1Click);
+    Reveal1->setCheckable(true);
     FullScreenSwitch = new QAction(this);
     FullScreenSwitch->setObjectName(QStringLiteral("FullScreenSwitch"));
     connect(FullScreenSwitch, &QAction::triggered, this,
@@ -166,14 +181,14 @@ QSize TForm2::OuterSize() const {
 }
 
 void TForm2::SetOuterSize(int width, int height) {
-    outerSize_ = QSize(width, height);
-    if (const QRect area = AvailableArea(); area.isValid())
-        outerSize_ = outerSize_.boundedTo(area.size());
     QSize frame(0, 0);
     if (!(windowFlags() & Qt::FramelessWindowHint)) {
         frame = frameGeometry().size() - geometry().size();
         if (frame == QSize(0, 0)) frame = frame_;
     }
+    outerSize_ = QSize(ClientWidthFor(width - frame.width()) + frame.width(), height);
+    if (const QRect area = AvailableArea(); area.isValid())
+        outerSize_ = outerSize_.boundedTo(area.size());
     resize(outerSize_ - frame);
     KeepOnScreen();
 }
@@ -298,6 +313,34 @@ void TForm2::RealSize1Click() {
     PlaceImage();
 }
 
+void TForm2::SetRevealRequest(const reveal::TRevealRequest& request) {
+    RevealPane->SetRequest(request);
+}
+
+int TForm2::ClientWidthFor(int pictureWidth) const {
+    return revealing_ ? 2 * pictureWidth : pictureWidth;
+}
+
+QRect TForm2::PictureArea() const {
+    if (!revealing_) return rect();
+    return QRect(0, 0, width() / 2, height());
+}
+
+// The picture's width again beside it, where the window is not full screen; the screen's edge
+// still bounds it.
+void TForm2::Reveal1Click() {
+    const int pictureWidth = PictureArea().width();
+    revealing_ = !revealing_;
+    Reveal1->setChecked(revealing_);
+    if (revealing_)
+        RevealPane->Reveal(Image1->Picture());
+    else
+        RevealPane->Drop();
+    if (windowState() == Qt::WindowNoState && !(windowFlags() & Qt::FramelessWindowHint))
+        SetOuterSize(OuterSize().width() - width() + pictureWidth, OuterSize().height());
+    PlaceImage();
+}
+
 // The scroll area takes the box as its content and gives it back; the box keeps its key preview,
 // double-click and menu either way.
 void TForm2::PlaceImage() {
@@ -306,7 +349,7 @@ void TForm2::PlaceImage() {
         Image1->SetStretch(false);
         const TPicture& picture = Image1->Picture();
         Image1->resize(picture.HasBitmap() ? QSize(picture.Width(), picture.Height()) : QSize());
-        RealSizeView->setGeometry(rect());
+        RealSizeView->setGeometry(PictureArea());
         RealSizeView->show();
     } else {
         if (RealSizeView->widget() == Image1) {
@@ -315,9 +358,17 @@ void TForm2::PlaceImage() {
         }
         RealSizeView->hide();
         Image1->SetStretch(true);
-        Image1->setGeometry(rect());
+        Image1->setGeometry(PictureArea());
     }
     Image1->show();
+    PlaceRevealBox();
+}
+
+void TForm2::PlaceRevealBox() {
+    TImage* box = RevealPane->Box();
+    box->setGeometry(
+        QRect(PictureArea().right() + 1, 0, width() - PictureArea().width(), height()));
+    box->setVisible(revealing_);
 }
 
 void TForm2::SaveWithDialog(const QString& defaultExt, const QString& filter,
@@ -368,9 +419,10 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 void TForm2::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (realSize_)
-        RealSizeView->setGeometry(rect());
+        RealSizeView->setGeometry(PictureArea());
     else
-        Image1->setGeometry(rect());
+        Image1->setGeometry(PictureArea());
+    PlaceRevealBox();
     RememberFrame();
 }
 

@@ -127,7 +127,8 @@ void ResultWindowTest::cleanup() {
 void ResultWindowTest::menuItems() {
     QCOMPARE(Captions(form_->PopupMenu1),
              (QStringList{"Fullscreen", "En Ventana", "Cerrar", "-", "Guardar como BMP",
-                          "Guardar Como Jpg", "Guardar como PNG", "-", "Copiar", "Tamaño real"}));
+                          "Guardar Como Jpg", "Guardar como PNG", "-", "Copiar", "Tamaño real",
+                          "Revelar"}));
     QMenu* jpegMenu = form_->SaveToJpegfile1->menu();
     QVERIFY(jpegMenu);
     QCOMPARE(Captions(jpegMenu), (QStringList{"20% Compresion", "40% Compresion ", "60% Compresion",
@@ -137,7 +138,8 @@ void ResultWindowTest::menuItems() {
         names.append(item->objectName());
     QCOMPARE(names, (QStringList{"Fullscreen1", "ventana1", "Close1", "N1", "SaveToBPMfile1",
                                  "SaveToJpegfile1", "SaveToPngfile1", "N2", "Copy1", "RealSize1",
-                                 "N20Compress1", "N40Compress1", "N60Compress1", "N80Compress1"}));
+                                 "Reveal1", "N20Compress1", "N40Compress1", "N60Compress1",
+                                 "N80Compress1"}));
     QCOMPARE(form_->Image1->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 

@@ -2,6 +2,7 @@
 // what rendering the depth command's picture gives, and bad models or text must cost nothing.
 
 #include "CliRunner.h"
+#include "scene/AddressSanitizer.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define DOTFORGE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DOTFORGE_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace dotforge::clitest {
 namespace {

@@ -12,6 +12,8 @@ struct TPaperSize {
     std::string name;
     double widthInches;
     double heightInches;
+
+    bool operator==(const TPaperSize&) const = default;
 };
 
 // The sheets a print can be sized for: ISO A5 to A0, US letter, legal and tabloid.

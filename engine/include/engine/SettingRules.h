@@ -61,6 +61,8 @@ struct TSettingValues {
     // Takes the place of Height and Width: the sheet's sides times the DPI then in force. A
     // sheet implies the large size limit.
     std::optional<TPaperSize> Paper;
+
+    bool operator==(const TSettingValues&) const = default;
 };
 
 // Writes the given settings through the engine's writers in the one order every front end uses,

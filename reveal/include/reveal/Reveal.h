@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SettingRules.h"
+#include "engine/StereogramTypes.h"
 #include "pixelbuffer/Bitmap.h"
 
 #include <array>
@@ -33,6 +34,8 @@ struct TRevealRequest {
 // the picture's settings are given, the ones left out keeping the engine's initial values. The
 // engine derives them as a render of a depth picture of the picture's size would.
 TRevealRequest RevealRequestFor(const TSettingValues& settings, int width, int height);
+// For a picture the engine rendered with these settings in force (the desktop program's runs).
+TRevealRequest RevealRequestFor(const TStereogramSettings& settings);
 
 struct TRevealResult {
     int width = 0;

@@ -4,6 +4,7 @@
 #include "kit/SystemParameters.h"
 #include "scene/Mesh.h"
 #include "scene/ModelDepth.h"
+#include "windows/BusyState.h"
 #include "windows/SceneDialogs.h"
 
 #include <QWidget>
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <vector>
 
 class QAction;
@@ -26,16 +26,20 @@ namespace dotforge {
 class TAnimationMaking;
 class TControlsLock;
 class TCoolForm;
+class TDepthSource;
 class TEdit;
 class TForm2;
 class TGauge;
 class TGenerationRun;
 class TImage;
 class TLabel;
+class TLivePreview;
 class TOpenPictureDialog;
 class TPictureWork;
 class TRadioGroup;
 class TSaveDialog;
+class TSettingsBinding;
+class TTurnGesture;
 class TTrackBar;
 
 // The main window: the skinned settings panel that owns the engine's settings and starts runs of
@@ -142,7 +146,7 @@ class TForm1 : public QWidget {
     QAction* Animation1 = nullptr;   // "Animación...": enabled while a model or text is the depth
     // Picks the file "Animación..." writes.
     TSaveDialog* SaveDialog1 = nullptr;
-    // Waits for the settings to stay still before a preview run.
+    // Waits for the settings to stay still before a preview run (the live preview's).
     QTimer* PreviewTimer = nullptr;
     // Stands in for the modal text, turn and animation dialogs (tests): gets the dialog with its
     // values, may change them, and returns true for OK.
@@ -154,7 +158,8 @@ class TForm1 : public QWidget {
 
     // Runs the engine off the window's thread.
     TGenerationRun* Generation = nullptr;
-    // Makes the depth picture of a model or a text off the window's thread.
+    // Makes the depth picture of a model or a text off the window's thread (the depth
+    // source's).
     TPictureWork* DepthMaking = nullptr;
     // Renders "Animación..." off the window's thread.
     TAnimationMaking* AnimationMaking = nullptr;
@@ -163,14 +168,15 @@ class TForm1 : public QWidget {
     TForm2* Form2 = nullptr;
 
     // True from the moment the window starts closing.
-    bool Closing() const { return closing_; }
-    // From Generar until the window takes the end of the run; RunFinished follows.
+    bool Closing() const { return busy_.Closing(); }
+    // From Generar, or a preview's start, until the window takes the end of the run;
+    // RunFinished follows.
     bool Running() const;
     // From "Animación..." until the window takes the animation's end; AnimationFinished follows.
     bool Animating() const;
     // The model last loaded into the depth box, and how it is turned; empty before a model.
-    const std::shared_ptr<const scene::TModel>& Model() const { return model_; }
-    const scene::TModelView& ModelView() const { return modelView_; }
+    const std::shared_ptr<const scene::TModel>& Model() const;
+    const scene::TModelView& ModelView() const;
 
   signals:
     // The window has closed: the application ends.
@@ -183,6 +189,9 @@ class TForm1 : public QWidget {
     void DepthMade();
     // An animation has ended, however it ended, and the controls are back.
     void AnimationFinished();
+    // A view of the model or text turned by hand on the depth box is shown, or its error
+    // reported.
+    void DepthTurned();
 
   protected:
     bool event(QEvent* event) override;
@@ -199,6 +208,7 @@ class TForm1 : public QWidget {
     void CreateLinksAndProductLabel();
     void CreateSettingsControls();
     void CreateEditsAndBlurGroup();
+    void BindSettings();
     void SetTabOrder();
     void WireHandlers();
     void LoadStoredSettings();
@@ -214,15 +224,16 @@ class TForm1 : public QWidget {
     // Loads a file into the box as its dialog does, then hands the box's picture to the engine
     // and shows the settings; a model goes to the depth box through MakeDepth.
     void OpenFile(TImage& Image, const std::optional<QString>& FileName);
-    // Makes a depth picture off the window's thread; the box and the engine take it when done,
-    // and the model it was made of, if any, becomes the one "Girar modelo..." turns; the model
-    // or the text it was made of is the one "Animación..." turns.
-    void MakeDepth(std::function<TPicture(std::stop_token)> make,
-                   std::shared_ptr<const scene::TModel> model, const scene::TModelView& view,
-                   std::optional<TTextRequest> text = std::nullopt);
+    // Starts the depth source's work unless something holds the depth box; the box and the
+    // engine take the picture when done, and what it was made of becomes what "Girar modelo..."
+    // and "Animación..." turn.
+    void MakeDepth(const std::function<void(TDepthSource& source)>& start);
     // The dialog's modal run, or DialogRunner's stand-in; true for OK.
     bool RunDialog(QDialog& dialog);
     void DepthEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
+    // Turning by hand on the depth box: the gesture, and the views it has drawn.
+    void CreateTurnGesture();
+    void TurnEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
     void AnimationEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
     // Holds every setting and picture as they are, for a run or an animation of them.
     std::unique_ptr<TControlsLock> LockSettings();
@@ -231,8 +242,11 @@ class TForm1 : public QWidget {
     TImage* DropTarget(const QPoint& position) const;
     // Restarts the live preview's quiet period, when the preview is on.
     void SchedulePreview();
+    // Stops a preview's run, which gives way to Generar and to an animation.
+    void StopPreviewRun();
     // Shows a run's result in the result window.
     void ShowResult(const TPicture& Result);
+    void ShowPreviewResult();
     // The result with the guide band when "Guías de convergencia" is checked.
     TPicture WithGuidesIfAsked(const TPicture& Result) const;
     // The frames of the shown controls on the screen, which a preview's result window leaves
@@ -240,32 +254,22 @@ class TForm1 : public QWidget {
     std::vector<QRect> ControlFrames() const;
 
     TSystemParameters& systemParameters_;
-    bool closing_ = false;
+    // What the window is doing, and so what it may start.
+    TBusyState busy_;
+    std::unique_ptr<TSettingsBinding> binding_;
+    TLivePreview* preview_ = nullptr;
+    TDepthSource* depthSource_ = nullptr;
+    TTurnGesture* turnGesture_ = nullptr;
     // Holds the controls disabled while a run or an animation is in progress.
     std::unique_ptr<TControlsLock> lockedDuringRun_;
     // Holds the boxes and Generar disabled while a depth picture is being made.
     std::unique_ptr<TControlsLock> lockedDuringDepth_;
     // The settings the run in progress, or the last run, started from.
     TStereogramSettings runSettings_;
+    // The run whose result is shown was a preview's.
     bool previewRun_ = false;
-    // What the last preview run was made of, so that a change that changes nothing (the focus
-    // leaving a field for an error box) does not run, and fail, again.
-    std::optional<TStereogramSettings> lastPreview_;
-    bool lastPreviewGuides_ = false;
-    // Where the last preview put the result window, and whether the user has moved it since:
-    // from then on it stays where they put it, for the rest of the program's run.
-    std::optional<QPoint> previewPlace_;
-    bool previewPlacedByUser_ = false;
     std::unique_ptr<QMenu> popupMenu_;
-    std::shared_ptr<const scene::TModel> model_;
-    scene::TModelView modelView_;
-    // The model and view of the depth picture being made; no model for a text.
-    std::shared_ptr<const scene::TModel> pendingModel_;
-    scene::TModelView pendingView_;
     TTextRequest lastText_;
-    // The text the depth box shows, when it shows one; and the one being made into it.
-    std::optional<TTextRequest> depthText_;
-    std::optional<TTextRequest> pendingText_;
     TAnimationRequest lastAnimation_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picturefiles/PictureFiles.h"
+#include "reveal/Reveal.h"
 
 #include <QWidget>
 
@@ -19,6 +20,7 @@ namespace dotforge {
 class TBitmap;
 class TImage;
 class TPicture;
+class TRevealPane;
 class TSaveDialog;
 class TStereogram;
 
@@ -69,6 +71,12 @@ class TForm2 : public QWidget {
     void FullScreenSwitchClick();
     void RealSize1Click();
     bool RealSize() const { return realSize_; }
+    // Also not classic: the depth recovered from the picture, beside it ("Revelar", checked), for
+    // every picture shown from then on.
+    void Reveal1Click();
+    // What the pictures to come were made with, for "Revelar" to give the engine's depth levels
+    // back; without it the revealed depth is relative.
+    void SetRevealRequest(const reveal::TRevealRequest& request);
 
     TImage* Image1 = nullptr;            // the result, stretched over the client area
     TSaveDialog* SaveDialog1 = nullptr;  // picks the file every save item writes
@@ -87,9 +95,15 @@ class TForm2 : public QWidget {
     QAction* N2 = nullptr;               // separator before the view items
     QAction* Copy1 = nullptr;            // the picture onto the clipboard ("Copiar"), Ctrl+C
     QAction* RealSize1 = nullptr;        // checked: 1:1 pixels with scroll bars ("Tamaño real")
+    QAction* Reveal1 = nullptr;          // checked: the revealed depth beside it ("Revelar")
     QAction* FullScreenSwitch = nullptr; // F11, not in the menu: full screen and back
     QScrollArea* RealSizeView = nullptr; // holds Image1 while the view is at real size
     QTimer* PlayTimer = nullptr;         // steps through an animation's frames
+    TRevealPane* RevealPane = nullptr;   // the revealed depth and the work that finds it
+
+  signals:
+    // "Revelar" has put a depth beside the picture, or reported why it could not.
+    void Revealed();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -114,8 +128,13 @@ class TForm2 : public QWidget {
                         const std::function<void(const TBitmap&, const QString&)>& save);
     void SetBorderless(bool borderless);
     void AddShortcut(QAction* item, const QKeySequence& keys);
-    // Image1 fills the window, stretched, or sits unscaled in RealSizeView.
+    // Image1 fills the window, stretched, or sits unscaled in RealSizeView; with "Revelar" on,
+    // the left half, and the revealed depth the right half.
     void PlaceImage();
+    QRect PictureArea() const;
+    void PlaceRevealBox();
+    // The client width a picture of this width needs: twice it beside the revealed depth.
+    int ClientWidthFor(int pictureWidth) const;
     void RememberFrame();
     // The available area of the screen the window is on, or will first show on.
     QRect AvailableArea() const;
@@ -129,6 +148,7 @@ class TForm2 : public QWidget {
     std::vector<TPicture> frames_;
     std::size_t frameShown_ = 0;
     bool realSize_ = false;
+    bool revealing_ = false;
     // The frame and caption bar the window system last gave the window when it had them; the
     // window is resized while hidden or borderless too, when they cannot be measured.
     QSize frame_{0, 0};
