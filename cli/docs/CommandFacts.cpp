@@ -54,6 +54,7 @@ TOptionFacts ReadOption(CLI::Option& option) {
     facts.files = FileKindOf(option);
     if (option.get_type_size_max() == 0) return facts; // a flag
     facts.value = option.get_type_name();
+    if (facts.value.empty()) return facts; // a flag taken through a callback
     if (option.get_expected_min() == 0) {
         facts.valueOptional = true;
         return facts;
