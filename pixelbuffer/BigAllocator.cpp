@@ -1,10 +1,25 @@
 #include "pixelbuffer/BigAllocator.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #include <sys/mman.h>
 
 namespace dotforge {
+
+#ifdef __EMSCRIPTEN__
+// WebAssembly has one linear memory that never shrinks and no huge pages. emscripten's mmap only
+// imitates the system's: it cleared the whole reservation on every picture, and its munmap takes
+// only whole mappings, so the trimmed block was never freed and every render grew the memory.
+// The heap's zeroed blocks keep the contents the system's would have.
+void* AllocateBigBlock(std::size_t bytes) noexcept {
+    return std::calloc(1, bytes);
+}
+
+void FreeBigBlock(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+#else
 namespace {
 
 std::size_t Rounded(std::size_t bytes) {
@@ -39,5 +54,6 @@ void* AllocateBigBlock(std::size_t bytes) noexcept {
 void FreeBigBlock(void* memory, std::size_t bytes) noexcept {
     if (memory != nullptr) munmap(memory, Rounded(bytes));
 }
+#endif
 
 } // namespace dotforge

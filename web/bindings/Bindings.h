@@ -11,8 +11,10 @@ namespace dotforge::web {
 
 // What the worker calls. Each returns an object; a failure comes back as { error: { name,
 // message } }, which the worker raises in JavaScript, so that no C++ exception crosses into it.
+// render() writes the picture into `into` where that is a Uint8ClampedArray of its size.
 emscripten::val RenderPicture(const emscripten::val& depth, const emscripten::val& texture,
-                              const emscripten::val& settings, const emscripten::val& shouldStop);
+                              const emscripten::val& settings, const emscripten::val& shouldStop,
+                              const emscripten::val& into);
 emscripten::val GeometryOf(const emscripten::val& depth, const emscripten::val& texture,
                            const emscripten::val& settings);
 emscripten::val RevealPicture(const emscripten::val& picture, const emscripten::val& settings);

@@ -31,7 +31,8 @@ val Notes(const job::TPreparedJob& prepared) {
     return notes;
 }
 
-val Rendered(const val& depth, const val& texture, const val& settings, const val& shouldStop) {
+val Rendered(const val& depth, const val& texture, const val& settings, const val& shouldStop,
+             const val& into) {
     if (depth.isNull() || depth.isUndefined())
         throw EPageError("TypeError", "render() needs a depth picture");
     const TPageSettings page = ReadPageSettings(settings, "render");
@@ -48,7 +49,7 @@ val Rendered(const val& depth, const val& texture, const val& settings, const va
         answer.set("stopped", true);
         return answer;
     }
-    answer.set("image", PageImage(*result->Bitmap()));
+    answer.set("image", PageImage(*result->Bitmap(), into));
     answer.set("dpi", prepared.runSettings.DPI);
     answer.set("notes", Notes(prepared));
     answer.set("problems", Problems(prepared.resolution));
@@ -57,10 +58,10 @@ val Rendered(const val& depth, const val& texture, const val& settings, const va
 
 } // namespace
 
-val RenderPicture(const val& depth, const val& texture, const val& settings,
-                  const val& shouldStop) {
+val RenderPicture(const val& depth, const val& texture, const val& settings, const val& shouldStop,
+                  const val& into) {
     try {
-        return Rendered(depth, texture, settings, shouldStop);
+        return Rendered(depth, texture, settings, shouldStop, into);
     } catch (...) {
         return ErrorObject(std::current_exception());
     }

@@ -74,7 +74,7 @@ TBitmap BitmapFromPage(const val& picture, const char* role) {
     return bitmap;
 }
 
-val PageImage(const TBitmap& bitmap) {
+val PageImage(const TBitmap& bitmap, const val& into) {
     const int width = bitmap.Width();
     const int height = bitmap.Height();
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
@@ -93,7 +93,9 @@ val PageImage(const TBitmap& bitmap) {
     val image = val::object();
     image.set("width", width);
     image.set("height", height);
-    val copy = val::global("Uint8ClampedArray").new_(val(rgba.size()));
+    const val array = val::global("Uint8ClampedArray");
+    const bool fits = into.instanceof (array) && into["length"].as<double>() == rgba.size();
+    val copy = fits ? into : array.new_(val(rgba.size()));
     copy.call<void>("set", val(typed_memory_view(rgba.size(), rgba.data())));
     image.set("data", copy);
     return image;

@@ -14,9 +14,10 @@ namespace dotforge::web {
 // readers drop it. Raises EPageError naming `role` for anything else.
 TBitmap BitmapFromPage(const emscripten::val& picture, const char* role);
 
-// The bitmap as { width, height, data } with data a new Uint8ClampedArray of red, green, blue,
-// alpha (opaque), as ImageData holds it.
-emscripten::val PageImage(const TBitmap& bitmap);
+// The bitmap as { width, height, data } with data a Uint8ClampedArray of red, green, blue, alpha
+// (opaque), as ImageData holds it: `into` when it is one of the right length, else a new one.
+emscripten::val PageImage(const TBitmap& bitmap,
+                          const emscripten::val& into = emscripten::val::undefined());
 
 // Grey values as { width, height, data } with data a new Uint8Array of one value a pixel.
 emscripten::val PageGrey(const std::vector<std::uint8_t>& values, int width, int height);

@@ -10,6 +10,15 @@ const threadsAtOnce = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8
 // Where the page counts its renders (a SharedArrayBuffer, where the page has one): a render
 // stops between rows once a newer one is counted.
 let renderCount = null;
+// Memory for the next picture, written once while the page draws the last one: each picture
+// leaves in a transfer, and writing a new buffer of megabytes the first time costs a page fault
+// every few kilobytes, as long as the render itself.
+let spare = null;
+
+function prepareSpare(length) {
+    spare = new Uint8ClampedArray(length);
+    spare.fill(255);
+}
 
 function checked(answer) {
     if (answer && answer.error) {
@@ -27,9 +36,12 @@ const operations = {
         // Without threads the engine renders on this worker alone.
         if (!threaded) given.threads = 1;
         const shouldStop = renderCount ? () => Atomics.load(renderCount, 0) !== count : undefined;
-        const answer = checked(engine.render(depth, texture ?? null, given, shouldStop));
-        const transfer = answer.image ? [answer.image.data.buffer] : [];
-        return { answer, transfer };
+        const into = spare;
+        spare = null;
+        const answer = checked(engine.render(depth, texture ?? null, given, shouldStop, into));
+        if (!answer.image) return { answer };
+        const { length } = answer.image.data;
+        return { answer, transfer: [answer.image.data.buffer], after: () => prepareSpare(length) };
     },
     geometry({ depth, texture, settings }) {
         return { answer: checked(engine.geometry(depth ?? null, texture ?? null, settings)) };
@@ -70,8 +82,9 @@ self.onmessage = async ({ data }) => {
     }
     try {
         await started;
-        const { answer, transfer = [] } = await operations[data.op](data);
+        const { answer, transfer = [], after } = await operations[data.op](data);
         self.postMessage({ id: data.id, answer }, transfer);
+        if (after) setTimeout(after);
     } catch (error) {
         self.postMessage({ id: data.id, error: { name: error.name, message: String(error.message ?? error) } });
     }
