@@ -3,7 +3,8 @@
 // triangles, the mouse moving 2 pixels every 16 ms (a hand at a screen's 60 Hz). Each shown
 // picture has gone all the way: the depth picture of the view, the stereogram, the result
 // window. Target: 30 a second. A shown picture must never be of a view older than the one shown
-// before it; the times it is are counted, not failed.
+// before it; the times it is are counted, not failed. The views the depth box draws a second are
+// counted beside them, to tell the depth picture's share from the stereogram's.
 
 #include "kit/Application.h"
 #include "kit/Controls.h"
@@ -119,6 +120,7 @@ void SendMouse(QWidget& box, QEvent::Type type, QPoint at, Qt::MouseButton butto
 struct TDragCount {
     int shown = 0;
     int older = 0;
+    int turned = 0; // views drawn in the depth box, to tell where the time goes
     double seconds = 0;
 };
 
@@ -142,6 +144,9 @@ TDragCount Drag(TForm1& form, TForm2& result, int direction) {
         shownDistance = runDistance;
     });
 
+    const QMetaObject::Connection turned =
+        QObject::connect(&form, &TForm1::DepthTurned, [&count] { ++count.turned; });
+
     QWidget& box = *form.Image2;
     const QPoint middle = box.rect().center();
     SendMouse(box, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
@@ -163,6 +168,7 @@ TDragCount Drag(TForm1& form, TForm2& result, int direction) {
     count.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     QObject::disconnect(started);
     QObject::disconnect(finished);
+    QObject::disconnect(turned);
     SendMouse(box, QEvent::MouseButtonRelease,
               middle + QPoint(direction * kPixelsPerMove * kMoves, 0), Qt::LeftButton,
               Qt::NoButton);
@@ -203,6 +209,7 @@ void BM_TurnByHand(benchmark::State& state) {
         state.SetIterationTime(drag.seconds);
         total.shown += drag.shown;
         total.older += drag.older;
+        total.turned += drag.turned;
         total.seconds += drag.seconds;
         state.PauseTiming();
         Settle(form);
@@ -217,6 +224,7 @@ void BM_TurnByHand(benchmark::State& state) {
     }
     state.counters["pictures_a_second"] = total.shown / total.seconds;
     state.counters["target"] = 30;
+    state.counters["depth_pictures_a_second"] = total.turned / total.seconds;
     state.counters["older_than_before"] = total.older;
 }
 BENCHMARK(BM_TurnByHand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
