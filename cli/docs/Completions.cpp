@@ -1,9 +1,21 @@
 #include "Completions.h"
 
+#include <initializer_list>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 namespace dotforge::cli::docs {
 namespace {
+
+// Strings are built by appending: GCC 12 at -O3 reports a false -Wrestrict where a literal is
+// added to a temporary std::string, and that stops the optimised build.
+std::string Concat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (const std::string_view part : parts)
+        out.append(part);
+    return out;
+}
 
 constexpr const char* kGenerated = "# Generated from dotforge-cli's command line; do not edit.\n";
 
@@ -99,28 +111,30 @@ std::string ZshDescription(const std::string& text) {
 }
 
 std::string ZshAction(const TOptionFacts& option) {
-    if (!option.choices.empty()) return "(" + Joined(option.choices, " ") + ")";
+    if (!option.choices.empty()) return Concat({"(", Joined(option.choices, " "), ")"});
     if (option.files == TFileKind::Folder) return "_files -/";
     if (option.files)
-        return "_files -g \"*.(#i)(" + Joined(FileKindExtensions(*option.files), "|") + ")(-.)\"";
+        return Concat(
+            {"_files -g \"*.(#i)(", Joined(FileKindExtensions(*option.files), "|"), ")(-.)\""});
     return " ";
 }
 
 void WriteZshSpecs(std::ostream& out, const std::vector<TOptionFacts>& options) {
     for (const TOptionFacts& option : options) {
         if (!option.positional.empty()) {
-            out << "        " << SingleQuoted("1:" + option.positional + ":" + ZshAction(option))
-                << '\n';
+            out << "        "
+                << SingleQuoted(Concat({"1:", option.positional, ":", ZshAction(option)})) << '\n';
             continue;
         }
         const std::vector<std::string> names = Names(option);
-        const std::string exclusion = names.size() > 1 ? "(" + Joined(names, " ") + ")" : "";
+        const std::string exclusion =
+            names.size() > 1 ? Concat({"(", Joined(names, " "), ")"}) : std::string();
         for (const std::string& name : names) {
             std::string spec = exclusion + name;
             if (option.valueOptional) spec += "=-";
-            spec += "[" + ZshDescription(option.description) + "]";
+            spec += Concat({"[", ZshDescription(option.description), "]"});
             if (!option.value.empty())
-                spec += ":" + ZshDescription(option.value) + ":" + ZshAction(option);
+                spec += Concat({":", ZshDescription(option.value), ":", ZshAction(option)});
             out << "        " << SingleQuoted(spec) << '\n';
         }
     }
