@@ -1,5 +1,7 @@
 #include "windows/SceneDepth.h"
 
+#include "scene/ModelFile.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -7,12 +9,16 @@ namespace dotforge {
 
 namespace {
 
-// The formats the model reader is known to read well; others it may read are not offered. A
+// The scene layer's list of the formats its reader reads well, in the dialogs' upper case. A
 // function, since the dialogs' filters are made from it while the program starts.
 const QStringList& ModelExtensions() {
-    static const QStringList extensions{
-        QStringLiteral("OBJ"), QStringLiteral("STL"), QStringLiteral("PLY"), QStringLiteral("GLTF"),
-        QStringLiteral("GLB"), QStringLiteral("OFF"), QStringLiteral("3MF"), QStringLiteral("DAE")};
+    static const QStringList extensions = [] {
+        QStringList list;
+        for (const std::string_view extension : scene::ModelExtensions())
+            list.append(
+                QString::fromLatin1(extension.data(), qsizetype(extension.size())).toUpper());
+        return list;
+    }();
     return extensions;
 }
 
