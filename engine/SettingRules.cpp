@@ -68,6 +68,13 @@ TSettingRule Whole(TSetting id, std::string property, std::string unit,
     return rule;
 }
 
+TSettingRule Ranged(TSettingRule rule, const TWholeRange& range,
+                    std::optional<std::int32_t> largeHigh = std::nullopt) {
+    rule.range = range;
+    rule.largeHigh = largeHigh;
+    return rule;
+}
+
 TSettingRule Distance(TSetting id, std::string property,
                       std::optional<double> TSettingValues::*field, double initial,
                       const std::string& meaning) {
@@ -127,49 +134,61 @@ std::vector<TSettingRule> MakeRules() {
              {"medium", Ordinal(TBlurType::blurMedium)},
              {"heavy", Ordinal(TBlurType::blurHeavy)}},
             initial.Blur, "Random jitter added to every separation"),
-        Whole(TSetting::DotIntensity, "DotIntensity", "", &TSettingValues::DotIntensity,
-              kDotIntensity.initial,
-              "Black-and-white dots: N+1 in 100 new dots are black; " + RangeText(kDotIntensity) +
-                  ", clamped" + Default(Text(kDotIntensity.initial))),
+        Ranged(Whole(TSetting::DotIntensity, "DotIntensity", "", &TSettingValues::DotIntensity,
+                     kDotIntensity.initial,
+                     "Black-and-white dots: N+1 in 100 new dots are black; " +
+                         RangeText(kDotIntensity) + ", clamped" +
+                         Default(Text(kDotIntensity.initial))),
+               kDotIntensity),
         Choice<TRandomDotColorType, &TSettingValues::RandomDotColor, RandomDotColorTypeFromOrdinal>(
             TSetting::DotColor, "RandomDotColor",
             {{"bw", Ordinal(TRandomDotColorType::dctBlackWhite)},
              {"rgb", Ordinal(TRandomDotColorType::dctRGB)}},
             initial.RandomDotColor, "Random dots in black and white or in colour"),
-        Whole(TSetting::Oversampling, "Oversampling", "", &TSettingValues::Oversampling,
-              kOversampling.initial,
-              "Columns computed per output pixel by the textured kinds; " +
-                  RangeText(kOversampling) +
-                  ", clamped; always 1 for fast-random-dot and colored-dot" +
-                  Default(Text(kOversampling.initial))),
+        Ranged(Whole(TSetting::Oversampling, "Oversampling", "", &TSettingValues::Oversampling,
+                     kOversampling.initial,
+                     "Columns computed per output pixel by the textured kinds; " +
+                         RangeText(kOversampling) +
+                         ", clamped; always 1 for fast-random-dot and colored-dot" +
+                         Default(Text(kOversampling.initial))),
+               kOversampling),
         Distance(TSetting::ObservDistance, "ObservDistance", &TSettingValues::ObservDistance,
                  kInitialObservDistance, "Viewing distance in front of the picture"),
         Distance(TSetting::MaxDepth, "Max3Ddepth", &TSettingValues::Max3Ddepth, kInitialMax3Ddepth,
                  "Distance of the far plane (black) behind the picture"),
         Distance(TSetting::MinDepth, "Min3Ddepth", &TSettingValues::Min3Ddepth, kInitialMin3Ddepth,
                  "Distance behind the picture that white approaches"),
-        Whole(TSetting::DPI, "DPI", "pixels per inch", &TSettingValues::DPI, kDpi.initial,
-              "Output pixels per inch; below " + Text(kDpi.low) + " gives " + Text(kDpi.belowLow) +
-                  ". Written before the width and height: when larger than the width or height "
-                  "in force then (the initial " +
-                  Text(kWidth.initial) + " x " + Text(kHeight.initial) +
-                  ", grown to a larger depth picture's size; colored-dot: the depth picture's "
-                  "size), it becomes half that side, which ends below " +
-                  Text(kDpi.low) + " for a side under " + Text(2 * kDpi.low) + " pixels" +
-                  Default(Text(kDpi.initial))),
-        Whole(TSetting::Height, "Height", "pixels", &TSettingValues::Height, kHeight.initial,
-              "Output height in pixels; " + RangeText(kHeight) + ", below " + Text(kHeight.low) +
-                  " gives " + Text(kHeight.belowLow) + LargeNote(kLargeHeight) + " (default " +
-                  Text(kHeight.initial) +
-                  ", or the depth picture's height when taller, within the limit; a taller depth "
-                  "picture is cropped around its centre; colored-dot: the depth picture's "
-                  "height)"),
-        Whole(TSetting::Width, "Width", "pixels", &TSettingValues::Width, kWidth.initial,
-              "Output width in pixels; " + RangeText(kWidth) + ", below " + Text(kWidth.low) +
-                  " gives " + Text(kWidth.belowLow) + LargeNote(kLargeWidth) + " (default " +
-                  Text(kWidth.initial) +
-                  ", or the depth picture's width when wider, within the limit; a wider depth "
-                  "picture is cropped around its centre; colored-dot: the depth picture's width)"),
+        Ranged(
+            Whole(TSetting::DPI, "DPI", "pixels per inch", &TSettingValues::DPI, kDpi.initial,
+                  "Output pixels per inch; below " + Text(kDpi.low) + " gives " +
+                      Text(kDpi.belowLow) +
+                      ". Written before the width and height: when larger than the width or height "
+                      "in force then (the initial " +
+                      Text(kWidth.initial) + " x " + Text(kHeight.initial) +
+                      ", grown to a larger depth picture's size; colored-dot: the depth picture's "
+                      "size), it becomes half that side, which ends below " +
+                      Text(kDpi.low) + " for a side under " + Text(2 * kDpi.low) + " pixels" +
+                      Default(Text(kDpi.initial))),
+            kDpi),
+        Ranged(
+            Whole(
+                TSetting::Height, "Height", "pixels", &TSettingValues::Height, kHeight.initial,
+                "Output height in pixels; " + RangeText(kHeight) + ", below " + Text(kHeight.low) +
+                    " gives " + Text(kHeight.belowLow) + LargeNote(kLargeHeight) + " (default " +
+                    Text(kHeight.initial) +
+                    ", or the depth picture's height when taller, within the limit; a taller depth "
+                    "picture is cropped around its centre; colored-dot: the depth picture's "
+                    "height)"),
+            kHeight, kLargeHeight.high),
+        Ranged(
+            Whole(TSetting::Width, "Width", "pixels", &TSettingValues::Width, kWidth.initial,
+                  "Output width in pixels; " + RangeText(kWidth) + ", below " + Text(kWidth.low) +
+                      " gives " + Text(kWidth.belowLow) + LargeNote(kLargeWidth) + " (default " +
+                      Text(kWidth.initial) +
+                      ", or the depth picture's width when wider, within the limit; a wider depth "
+                      "picture is cropped around its centre; colored-dot: the depth picture's "
+                      "width)"),
+            kWidth, kLargeWidth.high),
         Whole(TSetting::Separation, "Separation", "pixels", &TSettingValues::Separation,
               initialSeparation,
               "Pattern width at the far plane, from 1 to below 2.5 x DPI; sets the far depth to "

@@ -43,6 +43,19 @@ const char* TypeName(TSettingType type) {
     return "";
 }
 
+// The numbers of a whole setting's range, so that the page can say them in its own language; a
+// range without an upper end has a null high.
+std::string RangeJson(const TSettingRule& rule) {
+    if (!rule.range) return "null";
+    const limits::TWholeRange& range = *rule.range;
+    const auto number = [](std::int32_t value) {
+        return value == limits::kNoLimit ? std::string("null") : std::to_string(value);
+    };
+    return "{\"low\": " + std::to_string(range.low) + ", \"high\": " + number(range.high) +
+           ", \"belowLow\": " + std::to_string(range.belowLow) +
+           ", \"largeHigh\": " + (rule.largeHigh ? number(*rule.largeHigh) : "null") + "}";
+}
+
 std::string RuleJson(const TSettingRule& rule) {
     std::string name = rule.key;
     std::replace(name.begin(), name.end(), '-', '_');
@@ -53,7 +66,8 @@ std::string RuleJson(const TSettingRule& rule) {
            ", \"property\": " + Quoted(rule.property) +
            ", \"type\": " + Quoted(TypeName(rule.type)) + ", \"unit\": " + Quoted(rule.unit) +
            ", \"choices\": [" + choices + "], \"initial\": " + Quoted(rule.initial) +
-           ", \"description\": " + Quoted(rule.description) + "}";
+           ", \"range\": " + RangeJson(rule) + ", \"description\": " + Quoted(rule.description) +
+           "}";
 }
 
 } // namespace

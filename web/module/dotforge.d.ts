@@ -83,6 +83,9 @@ export interface SettingDescription {
     unit: string;
     choices: string[];
     initial: string;
+    /** Whole settings with a fixed range: what a value below `low` becomes, and the upper end
+     *  under the large size limit; `high` is null where there is no upper end. */
+    range: { low: number; high: number | null; belowLow: number; largeHigh: number | null } | null;
     description: string;
 }
 

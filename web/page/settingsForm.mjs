@@ -1,5 +1,6 @@
 // The engine's settings as form controls, made from the settings description the build writes:
-// each with its label, unit and the engine's own sentence on its range. An empty number box
+// each with its label, unit and a sentence on its range: the engine's own, or the page's words
+// around the engine's numbers. An empty number box
 // leaves the setting at the engine's initial value, which for the size may follow the pictures.
 
 function element(tag, properties = {}, children = []) {
@@ -22,8 +23,8 @@ function controlFor(rule) {
         type: 'number',
         step: rule.type === 'whole' ? '1' : 'any',
         placeholder: rule.initial,
-        ...(rule.min !== undefined ? { min: rule.min } : {}),
-        ...(rule.max !== undefined ? { max: rule.max } : {}),
+        ...(rule.range ? { min: rule.range.low } : {}),
+        ...(rule.range && (rule.range.largeHigh ?? rule.range.high) !== null ? { max: rule.range.largeHigh ?? rule.range.high } : {}),
       });
   }
 }
@@ -32,7 +33,7 @@ export function buildSettings(container, rules) {
   container.replaceChildren();
   for (const rule of rules) {
     const control = controlFor(rule);
-    const help = element('p', { className: 'help', id: `${control.id}-help`, textContent: rule.description });
+    const help = element('p', { className: 'help', id: `${control.id}-help` });
     control.setAttribute('aria-describedby', help.id);
     const label = element('label', { htmlFor: control.id });
     label.dataset.setting = rule.name;
@@ -45,6 +46,7 @@ export function labelSettings(container, rules, words) {
     const label = container.querySelector(`label[data-setting="${rule.name}"]`);
     const unit = rule.unit ? ` (${words.units[rule.unit] ?? rule.unit})` : '';
     label.textContent = (words.labels[rule.name] ?? rule.name) + unit;
+    container.querySelector(`#setting-${rule.name}-help`).textContent = words.help(rule);
     if (rule.type === 'choice')
       for (const option of container.querySelector(`#setting-${rule.name}`).options) option.textContent = words.choices[option.value] ?? option.value;
   }

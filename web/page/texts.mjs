@@ -61,6 +61,8 @@ export const texts = {
     needTexture: 'This kind needs a texture or colour picture: choose one above.',
     settingHelp: 'Range and meaning',
     units: { pixels: 'pixels', inches: 'inches', 'pixels per inch': 'pixels per inch' },
+    // The engine's own sentence: meaning, range, clamp and initial value.
+    help: (rule) => rule.description,
     labels: {
       large: 'Large size limit (prints)',
       cross_eyed: 'Cross-eyed viewing',
@@ -149,6 +151,36 @@ export const texts = {
     needTexture: 'Este tipo necesita una textura o imagen de color: elige una arriba.',
     settingHelp: 'Rango y significado',
     units: { pixels: 'píxeles', inches: 'pulgadas', 'pixels per inch': 'píxeles por pulgada' },
+    // What each setting means, in words; its numbers come from the engine's description.
+    meanings: {
+      large: 'Límite de tamaño grande, para imprimir: permite un ancho, un alto y un total de píxeles mucho mayores que los clásicos',
+      cross_eyed: 'Para ver con los ojos cruzados: cerca y lejos se intercambian',
+      kind: 'Tipo de estereograma',
+      blur: 'Variación al azar que se añade a cada separación',
+      dot_intensity: 'Puntos en blanco y negro: N+1 de cada 100 puntos nuevos son negros',
+      dot_color: 'Puntos aleatorios en blanco y negro o en color',
+      oversampling: 'Columnas calculadas por cada píxel de salida en los tipos texturados; siempre 1 en puntos aleatorios rápidos y puntos coloreados',
+      observ_distance: 'Distancia de observación delante de la imagen',
+      max_depth: 'Distancia del plano lejano (negro) detrás de la imagen',
+      min_depth: 'Distancia detrás de la imagen a la que se acerca el blanco',
+      dpi: 'Píxeles de salida por pulgada; se aplica antes del ancho y el alto, y si es mayor que uno de ellos pasa a ser la mitad de ese lado',
+      height: 'Alto de salida; sin valor, el de la imagen de profundidad si es mayor, y una imagen de profundidad más alta se recorta alrededor de su centro',
+      width: 'Ancho de salida; sin valor, el de la imagen de profundidad si es mayor, y una imagen de profundidad más ancha se recorta alrededor de su centro',
+      separation: 'Ancho del patrón en el plano lejano; fija la profundidad lejana a juego, y la cercana 5 pulgadas menos si quedaría detrás',
+    },
+    help(rule) {
+      const sentences = [this.meanings[rule.name] ?? rule.description];
+      const range = rule.range;
+      if (range) {
+        let words = range.high === null ? `Desde ${range.low}` : `De ${range.low} a ${range.high}`;
+        if (range.largeHigh !== null) words += `, hasta ${range.largeHigh} con el límite grande`;
+        if (range.belowLow !== range.low) words += `; por debajo de ${range.low} se toma ${range.belowLow}`;
+        sentences.push(range.high === null ? words : `${words}; fuera del rango se ajusta`);
+      }
+      const initial = rule.type === 'choice' ? this.choices[rule.initial] ?? rule.initial : rule.type === 'flag' ? 'no' : rule.initial;
+      sentences.push(`Valor inicial: ${initial}`);
+      return `${sentences.join('. ')}.`;
+    },
     labels: {
       large: 'Límite de tamaño grande (impresión)',
       cross_eyed: 'Visión cruzada',

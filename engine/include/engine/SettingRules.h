@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/PaperSizes.h"
+#include "engine/SettingLimits.h"
 #include "engine/StereogramTypes.h"
 
 #include <cstdint>
@@ -98,6 +99,10 @@ struct TSettingRule {
     std::vector<TSettingChoice> choices; // Choice settings only
     std::string initial;                 // the initial value as a user would write it
     std::string description;             // one sentence: meaning, range, clamp, initial value
+    // Whole numbers with a fixed range, for front ends that word the range in their own language:
+    // what a value outside becomes, and the higher limit under the large size limit, where one.
+    std::optional<limits::TWholeRange> range = std::nullopt;
+    std::optional<std::int32_t> largeHigh = std::nullopt;
     // Where a value for this setting goes: whole numbers and distances into their field, the
     // ordinal of a choice through StoreChoice.
     std::optional<std::int32_t> TSettingValues::*whole = nullptr;

@@ -148,3 +148,19 @@ test('the page answers input while a 4000 x 4000 picture renders', async () => {
   assert.deepEqual(answered, { guides: true, seed: '12345', busy: true }, `answered after ${took} ms`);
   await page.close();
 });
+
+test('in Spanish, every setting is explained in Spanish around the engine\'s own numbers', async () => {
+  const page = await browser.page('?depth=torus.png&lang=es');
+  await settled(page);
+  const shown = await page.evaluate(async () => {
+    const { settings } = await import('/dotforge.mjs');
+    return settings.settings.map((rule) => ({ rule, help: document.querySelector(`#setting-${rule.name}-help`).textContent }));
+  });
+  for (const { rule, help } of shown) {
+    assert.match(help, /Valor inicial: /, rule.name);
+    assert.doesNotMatch(help, /default|clamped|pixels|inches/, rule.name);
+    if (rule.range?.high) assert.ok(help.includes(`De ${rule.range.low} a ${rule.range.high}`), `${rule.name}: ${help}`);
+  }
+  assert.ok(shown.some(({ rule }) => rule.range?.largeHigh), 'the description gives the large limits');
+  await page.close();
+});
