@@ -17,31 +17,6 @@
 namespace dotforge::plot {
 namespace {
 
-std::u32string Decoded(const std::string& utf8) {
-    std::u32string text;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int extra = lead < 0x80       ? 0
-                          : lead >> 5 == 6  ? 1
-                          : lead >> 4 == 14 ? 2
-                          : lead >> 3 == 30 ? 3
-                                            : -1;
-        char32_t c = extra == 0   ? lead
-                     : extra == 1 ? lead & 0x1F
-                     : extra == 2 ? lead & 0x0F
-                                  : lead & 0x07;
-        bool valid = extra >= 0 && i + extra < utf8.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            valid = next >> 6 == 2;
-            c = (c << 6) | (next & 0x3F);
-        }
-        text += valid ? c : U'\uFFFD';
-        i += valid ? extra + 1 : 1;
-    }
-    return text;
-}
-
 std::string FontPath(bool bold) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(
         (std::string(kFontFamily) + (bold ? ":bold" : "")).c_str()));
@@ -138,12 +113,12 @@ TTextCoverage Draw(FT_Face face, const std::u32string& text, double size) {
 std::mutex gLock;
 
 const TPlotTextModule kModule{
-    [](const std::string& utf8, double size, bool bold, TTextCoverage& coverage,
+    [](const std::u32string& text, double size, bool bold, TTextCoverage& coverage,
        std::string& error) {
         try {
             const std::lock_guard<std::mutex> hold(gLock);
             static TFaces faces;
-            coverage = Draw(faces.Face(bold), Decoded(utf8), size);
+            coverage = Draw(faces.Face(bold), text, size);
             return true;
         } catch (const std::exception& failure) {
             error = failure.what();
