@@ -1,57 +1,33 @@
-// The module's side: fontconfig finds the sans-serif face the SVG names, FreeType draws each line
-// with light hinting, as desktop text is drawn.
+// The module's side: the scene layer's font lookup finds the sans-serif face the SVG names, and
+// FreeType draws each line with light hinting, as desktop text is drawn.
 
 #include "PlotText.h"
 #include "plot/Drawing.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "FontFace.h"
+#include "FontMatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace dotforge::plot {
 namespace {
 
-std::string FontPath(bool bold) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(
-        (std::string(kFontFamily) + (bold ? ":bold" : "")).c_str()));
-    if (pattern == nullptr) throw std::runtime_error("fontconfig cannot read the font's name");
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    FcChar8* file = nullptr;
-    std::string path;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-        path = reinterpret_cast<const char*>(file);
-    if (match != nullptr) FcPatternDestroy(match);
-    if (path.empty()) throw std::runtime_error("no font found for the plot's labels");
-    return path;
-}
-
-// The library and the two faces stay loaded for the life of the process.
+// The two faces stay loaded for the life of the process.
 class TFaces {
   public:
     FT_Face Face(bool bold) {
-        if (library_ == nullptr && FT_Init_FreeType(&library_) != 0)
-            throw std::runtime_error("FreeType cannot start");
-        FT_Face& face = faces_[bold];
-        if (face == nullptr && FT_New_Face(library_, FontPath(bold).c_str(), 0, &face) != 0) {
-            face = nullptr;
-            throw std::runtime_error("FreeType cannot load the plot's font");
-        }
-        return face;
+        std::optional<scene::TFontFace>& face = faces_[bold ? 1 : 0];
+        if (!face) face.emplace(scene::MatchFont(std::string(kFontFamily) + (bold ? ":bold" : "")));
+        return face->Face();
     }
 
   private:
-    FT_Library library_ = nullptr;
-    std::map<bool, FT_Face> faces_;
+    std::array<std::optional<scene::TFontFace>, 2> faces_;
 };
 
 struct TGlyph {
