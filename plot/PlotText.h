@@ -23,7 +23,7 @@ struct TTextCoverage {
 };
 
 struct TPlotTextModule {
-    bool (*drawText)(const std::string& utf8, double size, bool bold, TTextCoverage& coverage,
+    bool (*drawText)(const std::u32string& text, double size, bool bold, TTextCoverage& coverage,
                      std::string& error);
 };
 

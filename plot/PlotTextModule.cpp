@@ -1,82 +1,33 @@
-// The module's side: fontconfig finds the sans-serif face the SVG names, FreeType draws each line
-// with light hinting, as desktop text is drawn.
+// The module's side: the scene layer's font lookup finds the sans-serif face the SVG names, and
+// FreeType draws each line with light hinting, as desktop text is drawn.
 
 #include "PlotText.h"
 #include "plot/Drawing.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "FontFace.h"
+#include "FontMatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace dotforge::plot {
 namespace {
 
-std::u32string Decoded(const std::string& utf8) {
-    std::u32string text;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int extra = lead < 0x80       ? 0
-                          : lead >> 5 == 6  ? 1
-                          : lead >> 4 == 14 ? 2
-                          : lead >> 3 == 30 ? 3
-                                            : -1;
-        char32_t c = extra == 0   ? lead
-                     : extra == 1 ? lead & 0x1F
-                     : extra == 2 ? lead & 0x0F
-                                  : lead & 0x07;
-        bool valid = extra >= 0 && i + extra < utf8.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            valid = next >> 6 == 2;
-            c = (c << 6) | (next & 0x3F);
-        }
-        text += valid ? c : U'\uFFFD';
-        i += valid ? extra + 1 : 1;
-    }
-    return text;
-}
-
-std::string FontPath(bool bold) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(
-        (std::string(kFontFamily) + (bold ? ":bold" : "")).c_str()));
-    if (pattern == nullptr) throw std::runtime_error("fontconfig cannot read the font's name");
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    FcChar8* file = nullptr;
-    std::string path;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-        path = reinterpret_cast<const char*>(file);
-    if (match != nullptr) FcPatternDestroy(match);
-    if (path.empty()) throw std::runtime_error("no font found for the plot's labels");
-    return path;
-}
-
-// The library and the two faces stay loaded for the life of the process.
+// The two faces stay loaded for the life of the process.
 class TFaces {
   public:
     FT_Face Face(bool bold) {
-        if (library_ == nullptr && FT_Init_FreeType(&library_) != 0)
-            throw std::runtime_error("FreeType cannot start");
-        FT_Face& face = faces_[bold];
-        if (face == nullptr && FT_New_Face(library_, FontPath(bold).c_str(), 0, &face) != 0) {
-            face = nullptr;
-            throw std::runtime_error("FreeType cannot load the plot's font");
-        }
-        return face;
+        std::optional<scene::TFontFace>& face = faces_[bold ? 1 : 0];
+        if (!face) face.emplace(scene::MatchFont(std::string(kFontFamily) + (bold ? ":bold" : "")));
+        return face->Face();
     }
 
   private:
-    FT_Library library_ = nullptr;
-    std::map<bool, FT_Face> faces_;
+    std::array<std::optional<scene::TFontFace>, 2> faces_;
 };
 
 struct TGlyph {
@@ -138,12 +89,12 @@ TTextCoverage Draw(FT_Face face, const std::u32string& text, double size) {
 std::mutex gLock;
 
 const TPlotTextModule kModule{
-    [](const std::string& utf8, double size, bool bold, TTextCoverage& coverage,
+    [](const std::u32string& text, double size, bool bold, TTextCoverage& coverage,
        std::string& error) {
         try {
             const std::lock_guard<std::mutex> hold(gLock);
             static TFaces faces;
-            coverage = Draw(faces.Face(bold), Decoded(utf8), size);
+            coverage = Draw(faces.Face(bold), text, size);
             return true;
         } catch (const std::exception& failure) {
             error = failure.what();

@@ -4,13 +4,26 @@
 
 #include "PlotText.h"
 #include "ShapeRaster.h"
+#include "scene/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace dotforge::plot {
 namespace {
+
+// A label's bytes that are not UTF-8 draw as the replacement character rather than fail the plot.
+std::u32string CodePoints(const std::string& utf8) {
+    std::u32string text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::optional<scene::TCodePoint> decoded = scene::DecodeUtf8At(utf8, i);
+        text += decoded ? decoded->value : U'\uFFFD';
+        i += decoded ? decoded->length : 1;
+    }
+    return text;
+}
 
 class TCanvas {
   public:
@@ -40,7 +53,8 @@ class TCanvas {
     void Paint(const TLabel& label) {
         TTextCoverage text;
         std::string error;
-        if (!PlotTextModule().drawText(label.text, label.size * scale_, label.bold, text, error))
+        if (!PlotTextModule().drawText(CodePoints(label.text), label.size * scale_, label.bold,
+                                       text, error))
             throw std::runtime_error(error);
         const TPoint at = Scaled(label.at);
         const double shift = label.anchor == TAnchor::Start    ? 0

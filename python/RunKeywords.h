@@ -1,12 +1,9 @@
 #pragma once
 
-#include "engine/SettingRules.h"
-#include "job/RenderJob.h"
+#include "job/KeywordReader.h"
 
 #include <pybind11/pybind11.h>
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
 namespace dotforge::python {
@@ -15,12 +12,7 @@ namespace py = pybind11;
 
 // What render() and geometry() take as keywords: the engine's settings under the command line's
 // long names with underscores, and what a run needs beyond them.
-struct TRunKeywords {
-    TSettingValues settings;
-    job::TPrintChoices print; // paper (as given), fit, scale_texture, guides
-    std::optional<std::uint32_t> seed;
-    std::int32_t threads = 0;
-};
+using TRunKeywords = job::TKeywordSettings;
 
 // A keyword set to None counts as not given. Raises TypeError for a keyword neither function
 // knows and ValueError for a value of the wrong kind or out of range, naming the keyword.

@@ -4,16 +4,15 @@
 
 #include "GlyphRaster.h"
 
+#include "FontFace.h"
+
 #include "scene/SceneErrors.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include FT_BBOX_H
 #include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace dotforge::scene {
 namespace {
@@ -44,42 +43,15 @@ struct TPlacedGlyph {
     double y;
 };
 
-struct TLibraryFree {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-struct TFaceFree {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using TLibrary = std::unique_ptr<FT_LibraryRec_, TLibraryFree>;
-using TFace = std::unique_ptr<FT_FaceRec_, TFaceFree>;
-
-[[noreturn]] void Refuse(const TFontFile& font, const std::string& why, FT_Error error = 0) {
-    std::string text = "font " + font.name + ": " + why;
-    if (error != 0) {
-        const char* reason = FT_Error_String(error);
-        text += reason != nullptr ? std::string(" (") + reason + ")"
-                                  : " (FreeType error " + std::to_string(error) + ")";
-    }
-    throw ESceneError(text);
-}
-
 class TTextLayout {
   public:
-    explicit TTextLayout(const TFontFile& font) : font_(font) {
-        FT_Library library = nullptr;
-        if (const FT_Error error = FT_Init_FreeType(&library))
-            Refuse(font, "FreeType cannot start", error);
-        library_.reset(library);
-        FT_Face face = nullptr;
-        if (const FT_Error error = FT_New_Face(library, font.path.c_str(), font.index, &face))
-            Refuse(font, "FreeType cannot load it", error);
-        face_.reset(face);
-        if (!FT_IS_SCALABLE(face)) Refuse(font, "it has no outlines to scale");
+    explicit TTextLayout(const TFontFile& font) : face_(font) {
+        if (!FT_IS_SCALABLE(Face())) face_.Refuse("it has no outlines to scale");
     }
 
     void Place(const std::vector<std::u32string>& lines) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const double baseline = -static_cast<double>(i) * face_->height;
+            const double baseline = -static_cast<double>(i) * Face()->height;
             const std::size_t first = glyphs_.size();
             const TBox line = PlaceLine(lines[i], baseline);
             if (line.empty) continue;
@@ -108,9 +80,9 @@ class TTextLayout {
     };
 
     FT_GlyphSlot Load(FT_UInt index) {
-        if (const FT_Error error = FT_Load_Glyph(face_.get(), index, FT_LOAD_NO_SCALE))
-            Refuse(font_, "FreeType cannot load a glyph", error);
-        return face_->glyph;
+        if (const FT_Error error = FT_Load_Glyph(Face(), index, FT_LOAD_NO_SCALE))
+            face_.Refuse("FreeType cannot load a glyph", error);
+        return Face()->glyph;
     }
 
     TBox PlaceLine(const std::u32string& line, double baseline) {
@@ -118,10 +90,10 @@ class TTextLayout {
         double pen = 0;
         FT_UInt previous = 0;
         for (const char32_t c : line) {
-            const FT_UInt index = FT_Get_Char_Index(face_.get(), c);
+            const FT_UInt index = FT_Get_Char_Index(Face(), c);
             FT_Vector kern{0, 0};
-            if (previous != 0 && FT_HAS_KERNING(face_.get()))
-                FT_Get_Kerning(face_.get(), previous, index, FT_KERNING_UNSCALED, &kern);
+            if (previous != 0 && FT_HAS_KERNING(Face()))
+                FT_Get_Kerning(Face(), previous, index, FT_KERNING_UNSCALED, &kern);
             pen += static_cast<double>(kern.x);
             const FT_GlyphSlot slot = Load(index);
             if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0) {
@@ -166,8 +138,8 @@ class TTextLayout {
         params.gray_spans = &TTextLayout::Span;
         params.user = &coverage;
         params.clip_box = {0, 0, coverage.width, coverage.height};
-        if (const FT_Error error = FT_Outline_Render(library_.get(), &outline, &params))
-            Refuse(font_, "FreeType cannot draw a glyph", error);
+        if (const FT_Error error = FT_Outline_Render(face_.Library(), &outline, &params))
+            face_.Refuse("FreeType cannot draw a glyph", error);
     }
 
     // Overlapping glyphs keep the larger coverage rather than adding up past full.
@@ -182,9 +154,9 @@ class TTextLayout {
                 out[x] = std::max(out[x], spans[i].coverage);
     }
 
-    const TFontFile& font_;
-    TLibrary library_;
-    TFace face_;
+    FT_Face Face() const { return face_.Face(); }
+
+    TFontFace face_;
     std::vector<TPlacedGlyph> glyphs_;
     std::vector<TLine> lineBoxes_;
     TBox block_;

@@ -12,4 +12,5 @@ set(DOTFORGE_SCENE_PORTABLE_SOURCES
     ReliefModel.cpp
     TextDepth.cpp
     TextRelief.cpp
+    Utf8.cpp
 )

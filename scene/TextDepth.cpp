@@ -4,7 +4,9 @@
 #include "GlyphRaster.h"
 #include "TextRelief.h"
 #include "scene/SceneErrors.h"
+#include "scene/Utf8.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace dotforge::scene {
@@ -14,20 +16,10 @@ namespace {
 std::vector<std::u32string> DecodeLines(const std::string& text) {
     std::vector<std::u32string> lines(1);
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80       ? 0
-                          : lead >> 5 == 6  ? 1
-                          : lead >> 4 == 14 ? 2
-                          : lead >> 3 == 30 ? 3
-                                            : -1;
-        if (extra < 0 || i + extra >= text.size()) throw ESceneError("the text is not valid UTF-8");
-        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if (next >> 6 != 2) throw ESceneError("the text is not valid UTF-8");
-            c = (c << 6) | (next & 0x3F);
-        }
-        i += extra + 1;
+        const std::optional<TCodePoint> decoded = DecodeUtf8At(text, i);
+        if (!decoded) throw ESceneError("the text is not valid UTF-8");
+        const char32_t c = decoded->value;
+        i += decoded->length;
         // Tabs and other control characters would draw as the font's missing-glyph box.
         if (c == U'\n')
             lines.emplace_back();

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "engine/SettingRules.h"
-#include "job/RenderJob.h"
+#include "job/KeywordReader.h"
 
 #include <emscripten/val.h>
 
-#include <cstdint>
-#include <optional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -28,12 +26,7 @@ class EPageError : public std::runtime_error {
 // What render(), geometry() and reveal() take as settings: the engine's settings under Python's
 // keyword names, and what a run needs beyond them. Checked as strictly as Python checks its
 // keywords; clamping is left to the engine's writers.
-struct TPageSettings {
-    TSettingValues settings;
-    job::TPrintChoices print; // paper (as given), fit, scale_texture, guides
-    std::optional<std::uint32_t> seed;
-    std::int32_t threads = 0;
-};
+using TPageSettings = job::TKeywordSettings;
 
 // A setting set to null or undefined counts as not given. `function` names the caller in
 // messages; names in `refused` are not taken by it.
