@@ -21,6 +21,8 @@ namespace dotforge::scene {
 namespace {
 
 constexpr std::int64_t kSubSample = 256; // 1 << 8
+// Triangles drawn between two looks at the stop token: a few milliseconds' work at most.
+constexpr std::size_t kTrianglesPerBatch = 4096;
 
 struct TFixedVertex {
     std::int64_t x;
@@ -131,15 +133,18 @@ void WalkBox(const TTriangleSetup& t, TDepthSamples& grid) {
 
 } // namespace
 
-TDepthSamples Rasterise(std::span<const TProjected> vertices,
-                        std::span<const std::array<std::uint32_t, 3>> triangles, int pixelWidth,
-                        int pixelHeight, int supersample) {
+std::optional<TDepthSamples> Rasterise(std::span<const TProjected> vertices,
+                                       std::span<const std::array<std::uint32_t, 3>> triangles,
+                                       int pixelWidth, int pixelHeight, int supersample,
+                                       std::stop_token stop) {
     TDepthSamples grid{pixelWidth * supersample, pixelHeight * supersample, supersample, {}};
     grid.keys.assign(static_cast<std::size_t>(grid.width) * grid.height, TDepthSamples::kEmpty);
     TTriangleSetup setup{};
     // Snapped per triangle rather than in a pass of their own: a vertex array as large again
     // would cost more to fill than snapping shared vertices more than once.
-    for (const auto& triangle : triangles) {
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        if (i % kTrianglesPerBatch == 0 && stop.stop_requested()) return std::nullopt;
+        const auto& triangle = triangles[i];
         const std::array<TFixedVertex, 3> v{ToFixed(vertices[triangle[0]], supersample),
                                             ToFixed(vertices[triangle[1]], supersample),
                                             ToFixed(vertices[triangle[2]], supersample)};
