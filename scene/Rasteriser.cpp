@@ -48,8 +48,21 @@ struct TTriangleSetup {
 // the edge functions' products within 64 bits whatever comes in.
 constexpr double kFarOff = double{1 << 28};
 
+// std::llround without its library call, which cost a tenth of a quick picture: halves away from
+// zero. Within kFarOff the truncation is exact and so is the fraction left (Sterbenz).
+std::int64_t RoundHalfAway(double value) {
+    if (std::isnan(value)) return std::llround(value);
+    std::int64_t whole = static_cast<std::int64_t>(value);
+    const double fraction = value - static_cast<double>(whole);
+    if (fraction >= 0.5)
+        ++whole;
+    else if (fraction <= -0.5)
+        --whole;
+    return whole;
+}
+
 std::int64_t Snap(double samples) {
-    return std::llround(std::clamp(samples * kSubSample, -kFarOff, kFarOff));
+    return RoundHalfAway(std::clamp(samples * kSubSample, -kFarOff, kFarOff));
 }
 
 TFixedVertex ToFixed(const TProjected& p, int supersample) {

@@ -3,6 +3,7 @@
 #include "kit/FilePath.h"
 #include "windows/ModelErrorText.h"
 #include "windows/PictureWork.h"
+#include "windows/SharedVertices.h"
 
 #include "scene/ModelFile.h"
 #include "scene/SceneErrors.h"
@@ -81,7 +82,8 @@ void TDepthSource::StartModelFile(const QString& fileName, int width, int height
          fileName](std::stop_token stop) -> std::optional<TPicture> {
             // Closing the window stops the reading rather than waiting for the time limit.
             try {
-                *model = scene::LoadModelFileIsolated(path, scene::kModelTimeLimit, stop);
+                *model = WithSharedVertices(
+                    scene::LoadModelFileIsolated(path, scene::kModelTimeLimit, stop));
             } catch (const scene::ESceneError& error) {
                 throw std::runtime_error(ModelErrorText(fileName, error).toStdString());
             }
