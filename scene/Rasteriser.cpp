@@ -14,6 +14,8 @@
 
 #include "Rasteriser.h"
 
+#include "HalfAwayRounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,19 +49,6 @@ struct TTriangleSetup {
 // Projected vertices stay within the sphere's silhouette, well inside this; the clamp only keeps
 // the edge functions' products within 64 bits whatever comes in.
 constexpr double kFarOff = double{1 << 28};
-
-// std::llround without its library call, which cost a tenth of a quick picture: halves away from
-// zero. Within kFarOff the truncation is exact and so is the fraction left (Sterbenz).
-std::int64_t RoundHalfAway(double value) {
-    if (std::isnan(value)) return std::llround(value);
-    std::int64_t whole = static_cast<std::int64_t>(value);
-    const double fraction = value - static_cast<double>(whole);
-    if (fraction >= 0.5)
-        ++whole;
-    else if (fraction <= -0.5)
-        --whole;
-    return whole;
-}
 
 std::int64_t Snap(double samples) {
     return RoundHalfAway(std::clamp(samples * kSubSample, -kFarOff, kFarOff));
@@ -152,15 +141,25 @@ std::optional<TDepthSamples> Rasterise(std::span<const TProjected> vertices,
                                        std::stop_token stop) {
     TDepthSamples grid{pixelWidth * supersample, pixelHeight * supersample, supersample, {}};
     grid.keys.assign(static_cast<std::size_t>(grid.width) * grid.height, TDepthSamples::kEmpty);
+    // Vertices that triangles share (a closed mesh has each in six) are snapped once, in a pass
+    // of their own. A model that repeats them for every triangle is snapped corner by corner:
+    // there, a vertex array as large again would cost more to fill than it saves.
+    const bool shared = vertices.size() * 2 <= triangles.size() * 3;
+    std::vector<TFixedVertex, TBigAllocator<TFixedVertex>> snapped;
+    if (shared) {
+        snapped.reserve(vertices.size());
+        for (const TProjected& vertex : vertices)
+            snapped.push_back(ToFixed(vertex, supersample));
+    }
+    const auto corner = [&](std::uint32_t index) {
+        return shared ? snapped[index] : ToFixed(vertices[index], supersample);
+    };
     TTriangleSetup setup{};
-    // Snapped per triangle rather than in a pass of their own: a vertex array as large again
-    // would cost more to fill than snapping shared vertices more than once.
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         if (i % kTrianglesPerBatch == 0 && stop.stop_requested()) return std::nullopt;
         const auto& triangle = triangles[i];
-        const std::array<TFixedVertex, 3> v{ToFixed(vertices[triangle[0]], supersample),
-                                            ToFixed(vertices[triangle[1]], supersample),
-                                            ToFixed(vertices[triangle[2]], supersample)};
+        const std::array<TFixedVertex, 3> v{corner(triangle[0]), corner(triangle[1]),
+                                            corner(triangle[2])};
         if (SetUpTriangle(v, grid.width, grid.height, setup)) WalkBox(setup, grid);
     }
     return grid;
