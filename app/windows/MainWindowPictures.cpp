@@ -22,7 +22,6 @@
 #include <QPushButton>
 
 #include <cstdio>
-
 #include <utility>
 
 namespace dotforge {
