@@ -1,5 +1,7 @@
 #include "DepthMapping.h"
 
+#include "HalfAwayRounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,7 +70,7 @@ TBitmap GreyDepthPicture(const TDepthSamples& samples, const TCamera& camera, in
         std::uint8_t* out = picture.Row(y).data();
         for (int x = 0; x < width; ++x) {
             const auto value =
-                static_cast<std::uint8_t>(std::lround(PixelMean(samples, camera, grey, x, y)));
+                static_cast<std::uint8_t>(RoundHalfAway(PixelMean(samples, camera, grey, x, y)));
             out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = value;
         }
     }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace dotforge::scene {
@@ -41,8 +42,10 @@ struct TModelSamples {
     TDepthSamples samples;
 };
 
-TModelSamples SampleModel(const TModel& model, int width, int height, const TModelView& view,
-                          const TDepthStyle& style) {
+// Nothing once stop is requested.
+std::optional<TModelSamples> SampleModel(const TModel& model, int width, int height,
+                                         const TModelView& view, const TDepthStyle& style,
+                                         std::stop_token stop = {}) {
     CheckArguments(width, height, view, style);
     if (model.mesh.triangles.empty() || model.mesh.vertices.empty())
         throw ESceneError("the model has no triangles to draw");
@@ -53,7 +56,10 @@ TModelSamples SampleModel(const TModel& model, int width, int height, const TMod
     projected.reserve(model.mesh.vertices.size());
     for (const TVec3f v : model.mesh.vertices)
         projected.push_back(camera.Project(v));
-    return {camera, Rasterise(projected, model.mesh.triangles, width, height, style.supersample)};
+    std::optional<TDepthSamples> samples =
+        Rasterise(projected, model.mesh.triangles, width, height, style.supersample, stop);
+    if (!samples) return std::nullopt;
+    return TModelSamples{camera, std::move(*samples)};
 }
 
 // A picture of the far plane alone would pass for a result. A turning model may well leave a
@@ -69,20 +75,28 @@ void CheckSomethingCovered(const TDepthSamples& samples) {
 
 TBitmap ModelDepthPicture(const TModel& model, int width, int height, const TModelView& view,
                           const TDepthStyle& style) {
-    const TModelSamples sampled = SampleModel(model, width, height, view, style);
-    CheckSomethingCovered(sampled.samples);
-    return GreyDepthPicture(sampled.samples, sampled.camera, style.base);
+    return *ModelDepthPicture(model, width, height, view, style, std::stop_token{});
+}
+
+std::optional<TBitmap> ModelDepthPicture(const TModel& model, int width, int height,
+                                         const TModelView& view, const TDepthStyle& style,
+                                         std::stop_token stop) {
+    const std::optional<TModelSamples> sampled =
+        SampleModel(model, width, height, view, style, std::move(stop));
+    if (!sampled) return std::nullopt;
+    CheckSomethingCovered(sampled->samples);
+    return GreyDepthPicture(sampled->samples, sampled->camera, style.base);
 }
 
 std::optional<TDepthRange> ModelDepthRange(const TModel& model, int width, int height,
                                            const TModelView& view, const TDepthStyle& style) {
-    const TModelSamples sampled = SampleModel(model, width, height, view, style);
+    const TModelSamples sampled = *SampleModel(model, width, height, view, style);
     return VisibleRange(sampled.samples, sampled.camera);
 }
 
 TBitmap ModelDepthPicture(const TModel& model, int width, int height, const TModelView& view,
                           const TDepthStyle& style, const TDepthRange& range) {
-    const TModelSamples sampled = SampleModel(model, width, height, view, style);
+    const TModelSamples sampled = *SampleModel(model, width, height, view, style);
     return GreyDepthPicture(sampled.samples, sampled.camera, style.base, range);
 }
 

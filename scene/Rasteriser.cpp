@@ -14,6 +14,8 @@
 
 #include "Rasteriser.h"
 
+#include "HalfAwayRounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +23,8 @@ namespace dotforge::scene {
 namespace {
 
 constexpr std::int64_t kSubSample = 256; // 1 << 8
+// Triangles drawn between two looks at the stop token: a few milliseconds' work at most.
+constexpr std::size_t kTrianglesPerBatch = 4096;
 
 struct TFixedVertex {
     std::int64_t x;
@@ -47,7 +51,7 @@ struct TTriangleSetup {
 constexpr double kFarOff = double{1 << 28};
 
 std::int64_t Snap(double samples) {
-    return std::llround(std::clamp(samples * kSubSample, -kFarOff, kFarOff));
+    return RoundHalfAway(std::clamp(samples * kSubSample, -kFarOff, kFarOff));
 }
 
 TFixedVertex ToFixed(const TProjected& p, int supersample) {
@@ -131,18 +135,31 @@ void WalkBox(const TTriangleSetup& t, TDepthSamples& grid) {
 
 } // namespace
 
-TDepthSamples Rasterise(std::span<const TProjected> vertices,
-                        std::span<const std::array<std::uint32_t, 3>> triangles, int pixelWidth,
-                        int pixelHeight, int supersample) {
+std::optional<TDepthSamples> Rasterise(std::span<const TProjected> vertices,
+                                       std::span<const std::array<std::uint32_t, 3>> triangles,
+                                       int pixelWidth, int pixelHeight, int supersample,
+                                       std::stop_token stop) {
     TDepthSamples grid{pixelWidth * supersample, pixelHeight * supersample, supersample, {}};
     grid.keys.assign(static_cast<std::size_t>(grid.width) * grid.height, TDepthSamples::kEmpty);
+    // Vertices that triangles share (a closed mesh has each in six) are snapped once, in a pass
+    // of their own. A model that repeats them for every triangle is snapped corner by corner:
+    // there, a vertex array as large again would cost more to fill than it saves.
+    const bool shared = vertices.size() * 2 <= triangles.size() * 3;
+    std::vector<TFixedVertex, TBigAllocator<TFixedVertex>> snapped;
+    if (shared) {
+        snapped.reserve(vertices.size());
+        for (const TProjected& vertex : vertices)
+            snapped.push_back(ToFixed(vertex, supersample));
+    }
+    const auto corner = [&](std::uint32_t index) {
+        return shared ? snapped[index] : ToFixed(vertices[index], supersample);
+    };
     TTriangleSetup setup{};
-    // Snapped per triangle rather than in a pass of their own: a vertex array as large again
-    // would cost more to fill than snapping shared vertices more than once.
-    for (const auto& triangle : triangles) {
-        const std::array<TFixedVertex, 3> v{ToFixed(vertices[triangle[0]], supersample),
-                                            ToFixed(vertices[triangle[1]], supersample),
-                                            ToFixed(vertices[triangle[2]], supersample)};
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        if (i % kTrianglesPerBatch == 0 && stop.stop_requested()) return std::nullopt;
+        const auto& triangle = triangles[i];
+        const std::array<TFixedVertex, 3> v{corner(triangle[0]), corner(triangle[1]),
+                                            corner(triangle[2])};
         if (SetUpTriangle(v, grid.width, grid.height, setup)) WalkBox(setup, grid);
     }
     return grid;

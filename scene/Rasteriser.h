@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 namespace dotforge::scene {
@@ -23,9 +25,11 @@ struct TDepthSamples {
     static constexpr float kEmpty = std::numeric_limits<float>::max();
 };
 
-// Draws the triangles over a fresh grid for a pixelWidth x pixelHeight picture.
-TDepthSamples Rasterise(std::span<const TProjected> vertices,
-                        std::span<const std::array<std::uint32_t, 3>> triangles, int pixelWidth,
-                        int pixelHeight, int supersample);
+// Draws the triangles over a fresh grid for a pixelWidth x pixelHeight picture; nothing once stop
+// is requested, which is looked at between batches of triangles.
+std::optional<TDepthSamples> Rasterise(std::span<const TProjected> vertices,
+                                       std::span<const std::array<std::uint32_t, 3>> triangles,
+                                       int pixelWidth, int pixelHeight, int supersample,
+                                       std::stop_token stop = {});
 
 } // namespace dotforge::scene

@@ -3,6 +3,7 @@
 #include "kit/FilePath.h"
 #include "windows/ModelErrorText.h"
 #include "windows/PictureWork.h"
+#include "windows/SharedVertices.h"
 
 #include "scene/ModelFile.h"
 #include "scene/SceneErrors.h"
@@ -17,10 +18,19 @@ namespace dotforge {
 
 namespace {
 
-// The default camera, and the depth style the command-line tool uses too.
-TPicture ModelDepth(const scene::TModel& model, int width, int height,
-                    const scene::TModelView& view) {
-    return TPicture(scene::ModelDepthPicture(model, width, height, view, scene::TDepthStyle{}));
+// The default camera, and the depth style the command-line tool uses too; nothing once stopped,
+// so that closing the window need not wait for a large model. A quick picture, for a view the
+// mouse is still moving on, takes one sample a pixel: a ninth of the work, with rougher edges
+// nobody sees in passing.
+std::optional<TPicture> ModelDepth(const scene::TModel& model, int width, int height,
+                                   const scene::TModelView& view, std::stop_token stop,
+                                   bool quick = false) {
+    scene::TDepthStyle style;
+    if (quick) style.supersample = 1;
+    std::optional<TBitmap> picture =
+        scene::ModelDepthPicture(model, width, height, view, style, std::move(stop));
+    if (!picture) return std::nullopt;
+    return TPicture(std::move(*picture));
 }
 
 } // namespace
@@ -41,7 +51,7 @@ bool TDepthSource::Making() const {
     return work_->Running();
 }
 
-void TDepthSource::Start(std::function<TPicture(std::stop_token)> make,
+void TDepthSource::Start(std::function<std::optional<TPicture>(std::stop_token)> make,
                          std::shared_ptr<const scene::TModel> model, const scene::TModelView& view,
                          std::optional<TTextRequest> text) {
     if (work_->Running()) return;
@@ -61,21 +71,23 @@ void TDepthSource::Taken(bool made) {
     textModel_.reset();
     model_ = std::move(model);
     view_ = pendingView_;
+    shownQuick_ = false;
     text_ = std::move(text);
 }
 
 void TDepthSource::StartModelFile(const QString& fileName, int width, int height) {
     auto model = std::make_shared<scene::TModel>();
     Start(
-        [path = FilePath(fileName), width, height, model, fileName](std::stop_token stop) {
+        [path = FilePath(fileName), width, height, model,
+         fileName](std::stop_token stop) -> std::optional<TPicture> {
             // Closing the window stops the reading rather than waiting for the time limit.
             try {
-                *model =
-                    scene::LoadModelFileIsolated(path, scene::kModelTimeLimit, std::move(stop));
+                *model = WithSharedVertices(
+                    scene::LoadModelFileIsolated(path, scene::kModelTimeLimit, stop));
             } catch (const scene::ESceneError& error) {
                 throw std::runtime_error(ModelErrorText(fileName, error).toStdString());
             }
-            return ModelDepth(*model, width, height, scene::TModelView{});
+            return ModelDepth(*model, width, height, scene::TModelView{}, std::move(stop));
         },
         model, scene::TModelView{}, std::nullopt);
 }
@@ -83,13 +95,13 @@ void TDepthSource::StartModelFile(const QString& fileName, int width, int height
 void TDepthSource::StartView(const scene::TModelView& view, int width, int height) {
     if (!model_) return;
     Start([model = model_, width, height,
-           view](std::stop_token) { return ModelDepth(*model, width, height, view); },
+           view](std::stop_token stop) { return ModelDepth(*model, width, height, view, stop); },
           model_, view, std::nullopt);
 }
 
 void TDepthSource::StartText(const TTextRequest& text, int width, int height) {
     Start(
-        [text, width, height](std::stop_token) {
+        [text, width, height](std::stop_token) -> std::optional<TPicture> {
             return TPicture(scene::TextDepthPicture(text.text, width, height, text.style).picture);
         },
         nullptr, scene::TModelView{}, text);
@@ -115,26 +127,37 @@ void TDepthSource::StopLive() {
     liveView_.reset();
 }
 
-void TDepthSource::TurnLive(const scene::TModelView& view, int width, int height) {
+void TDepthSource::TurnLive(const scene::TModelView& view, int width, int height, bool moving) {
     if (!Turnable() || work_->Running()) return;
     liveView_ = view;
-    if (live_->Running())
-        waiting_ = TWaiting{view, width, height, false};
-    else
-        StartLive(view, width, height, false);
+    DrawLive({view, width, height, false, moving});
 }
 
 void TDepthSource::ResetLive(int width, int height) {
     if (!Turnable() || work_->Running()) return;
     liveView_ = scene::TModelView{};
-    if (live_->Running())
-        waiting_ = TWaiting{*liveView_, width, height, true};
-    else
-        StartLive(*liveView_, width, height, true);
+    DrawLive({*liveView_, width, height, true, false});
 }
 
-void TDepthSource::StartLive(const scene::TModelView& view, int width, int height, bool flatText) {
-    drawing_ = view;
+void TDepthSource::SettleLive(int width, int height) {
+    if (!Turnable() || work_->Running()) return;
+    if (waiting_) {
+        waiting_->quick = false;
+    } else if (live_->Running() ? drawing_.quick : shownQuick_) {
+        DrawLive({LatestView(), width, height, false, false});
+    }
+}
+
+void TDepthSource::DrawLive(const TLiveDrawing& drawing) {
+    if (live_->Running())
+        waiting_ = drawing;
+    else
+        StartLive(drawing);
+}
+
+void TDepthSource::StartLive(const TLiveDrawing& drawing) {
+    drawing_ = drawing;
+    const auto [view, width, height, flatText, quick] = drawing;
     if (text_ && flatText) {
         live_->StartJob([text = *text_, width,
                          height](std::stop_token,
@@ -152,18 +175,20 @@ void TDepthSource::StartLive(const scene::TModelView& view, int width, int heigh
                 animation::TextTurntableModel(text_->text, width, height, text_->style));
         model = textModel_;
     }
-    live_->StartJob([model, width, height, view](
-                        std::stop_token, const TPictureWork::TReport&) -> std::optional<TPicture> {
-        return ModelDepth(*model, width, height, view);
-    });
+    live_->StartJob(
+        [model, width, height, view, quick](std::stop_token stop, const TPictureWork::TReport&) {
+            return ModelDepth(*model, width, height, view, std::move(stop), quick);
+        });
 }
 
 void TDepthSource::LiveEnded(const std::optional<TPicture>& picture,
                              const std::exception_ptr& error) {
-    if (picture && !error) view_ = drawing_;
+    if (picture && !error) {
+        view_ = drawing_.view;
+        shownQuick_ = drawing_.quick;
+    }
     if (waiting_) {
-        const TWaiting next = *std::exchange(waiting_, std::nullopt);
-        StartLive(next.view, next.width, next.height, next.flatText);
+        StartLive(*std::exchange(waiting_, std::nullopt));
     } else {
         liveView_.reset();
     }

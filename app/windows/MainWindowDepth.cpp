@@ -61,9 +61,14 @@ void TForm1::CreateTurnGesture() {
         },
         [this] { return depthSource_->LatestView(); });
     turnGesture_->setObjectName(QStringLiteral("TurnGesture"));
-    connect(turnGesture_, &TTurnGesture::Turned, this, [this](const scene::TModelView& view) {
-        RunHandler(
-            [&] { depthSource_->TurnLive(view, Stereogram1.Width(), Stereogram1.Height()); });
+    connect(turnGesture_, &TTurnGesture::Turned, this,
+            [this](const scene::TModelView& view, bool moving) {
+                RunHandler([&] {
+                    depthSource_->TurnLive(view, Stereogram1.Width(), Stereogram1.Height(), moving);
+                });
+            });
+    connect(turnGesture_, &TTurnGesture::Released, this, [this] {
+        RunHandler([this] { depthSource_->SettleLive(Stereogram1.Width(), Stereogram1.Height()); });
     });
     connect(turnGesture_, &TTurnGesture::Reset, this, [this] {
         RunHandler([this] { depthSource_->ResetLive(Stereogram1.Width(), Stereogram1.Height()); });
@@ -78,7 +83,9 @@ void TForm1::CreateTurnGesture() {
 }
 
 // The box and the engine take each view as it is drawn; with the live preview on, the result
-// follows at once rather than after the settings' quiet period.
+// follows at once rather than after the settings' quiet period. A preview run still making the
+// view before is left to finish, on the other core, while the depth picture of the next is
+// drawn; the newest view drawn by then runs next.
 void TForm1::TurnEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error) {
     if (busy_.Closing()) return;
     if (Error) std::rethrow_exception(Error);
@@ -86,7 +93,11 @@ void TForm1::TurnEnded(const std::optional<TPicture>& Result, const std::excepti
     Image2->SetPicture(*Result);
     Stereogram1.SetDepthMap(Image2->Picture());
     ShowSettings();
-    if (LivePreview1->isChecked()) PreviewDue();
+    if (!LivePreview1->isChecked()) return;
+    if (busy_.Run() == TBusyState::TRun::Previewing)
+        previewAfterRun_ = true;
+    else
+        PreviewDue();
 }
 
 void TForm1::StartModel(const QString& FileName) {

@@ -134,6 +134,7 @@ void TForm1::SchedulePreview() {
 }
 
 void TForm1::StopPreviewRun() {
+    previewAfterRun_ = false;
     if (busy_.Run() != TBusyState::TRun::Previewing) return;
     Generation->Stop();
     busy_.EndRun();
@@ -143,6 +144,9 @@ void TForm1::PreviewDue() {
     // A run started with Generar holds the controls; its result is on its way.
     if (!preview_->On() || !busy_.MayStart(TBusyState::TRun::Previewing)) return;
     const TStereogramSettings& settings = Stereogram1.Settings();
+    // Nothing to make a picture of yet: the preview waits for a depth picture, whose arrival
+    // shows the settings again and so brings it back.
+    if (!settings.DepthMap.HasBitmap()) return;
     if (!preview_->TakeIfNew(settings, Guides1->isChecked())) return;
     StopPreviewRun();
     busy_.Start(TBusyState::TRun::Previewing);

@@ -22,6 +22,7 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <utility>
 
 namespace dotforge {
 
@@ -140,8 +141,10 @@ void TForm1::RunEnded(const std::optional<TPicture>& Result, const std::exceptio
     previewRun_ = busy_.EndRun() == TBusyState::TRun::Previewing;
     lockedDuringRun_.reset();
     UpdateMenuItems();
+    const bool previewNext = std::exchange(previewAfterRun_, false);
     if (Error) std::rethrow_exception(Error);
     if (Result) ShowResult(*Result);
+    if (previewNext) PreviewDue();
 }
 
 void TForm1::ShowResult(const TPicture& Result) {

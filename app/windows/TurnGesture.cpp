@@ -46,7 +46,7 @@ bool TTurnGesture::eventFilter(QObject* watched, QEvent* event) {
         const double notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120.0;
         scene::TModelView view = view_();
         view.fill = std::clamp(view.fill * std::pow(kFillPerNotch, notches), 0.05, scene::kMaxFill);
-        emit Turned(view);
+        emit Turned(view, false);
         return true;
     }
     default:
@@ -78,13 +78,14 @@ bool TTurnGesture::Move(const QPoint& at, bool roll) {
         view.yaw = turned(startView_.yaw, moved.x());
         view.pitch = turned(startView_.pitch, moved.y());
     }
-    emit Turned(view);
+    emit Turned(view, true);
     return true;
 }
 
 bool TTurnGesture::Release() {
     const bool wasDrag = std::exchange(dragging_, false);
     pressed_ = false;
+    if (wasDrag) emit Released();
     if (std::exchange(swallowRelease_, false) || wasDrag) return true;
     click_->start();
     return true;

@@ -4,7 +4,9 @@
 // picture has gone all the way: the depth picture of the view, the stereogram, the result
 // window. Target: 30 a second. A shown picture must never be of a view older than the one shown
 // before it; the times it is are counted, not failed. The views the depth box draws a second are
-// counted beside them, to tell the depth picture's share from the stereogram's.
+// counted beside them, to tell the depth picture's share from the stereogram's, and the processor
+// time the program spent a picture and the cores it had on average, to tell its own cost from
+// what a loaded machine left it.
 
 #include "kit/Application.h"
 #include "kit/Controls.h"
@@ -33,6 +35,8 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+
+#include <time.h>
 
 namespace dotforge::bench {
 namespace {
@@ -122,7 +126,14 @@ struct TDragCount {
     int older = 0;
     int turned = 0; // views drawn in the depth box, to tell where the time goes
     double seconds = 0;
+    double cpuSeconds = 0; // every thread of the program's
 };
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // One drag of kMoves moves across the box, direction +1 or -1; counts what the result window
 // shows while the mouse moves.
@@ -163,9 +174,11 @@ TDragCount Drag(TForm1& form, TForm2& result, int direction) {
     });
     QElapsedTimer clock;
     clock.start();
+    const double cpuStart = ProcessCpuSeconds();
     mouse.start();
     loop.exec();
     count.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    count.cpuSeconds = ProcessCpuSeconds() - cpuStart;
     QObject::disconnect(started);
     QObject::disconnect(finished);
     QObject::disconnect(turned);
@@ -211,6 +224,7 @@ void BM_TurnByHand(benchmark::State& state) {
         total.older += drag.older;
         total.turned += drag.turned;
         total.seconds += drag.seconds;
+        total.cpuSeconds += drag.cpuSeconds;
         state.PauseTiming();
         Settle(form);
         state.ResumeTiming();
@@ -226,6 +240,8 @@ void BM_TurnByHand(benchmark::State& state) {
     state.counters["target"] = 30;
     state.counters["depth_pictures_a_second"] = total.turned / total.seconds;
     state.counters["older_than_before"] = total.older;
+    state.counters["cpu_ms_a_picture"] = total.shown ? 1000 * total.cpuSeconds / total.shown : 0;
+    state.counters["cores_had"] = total.cpuSeconds / total.seconds;
 }
 BENCHMARK(BM_TurnByHand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 

@@ -27,6 +27,7 @@ class LivePreviewTest : public QObject {
     void changesWithinTheQuietPeriodMakeOneRun();
     void newerSettingsCancelARunStillGoing();
     void errorShownOncePerChangeThenResumes();
+    void waitsForADepthPicture();
     void closingDuringAPreviewRun();
     void placedClearOfTheControls();
     void keptWhereTheUserPutsIt();
@@ -150,6 +151,25 @@ void LivePreviewTest::errorShownOncePerChangeThenResumes() {
     form_->DropFile(*form_->Image3, Sample("stone.png"));
     QVERIFY(WaitForRun());
     QCOMPARE(shown_.Errors->Messages.size(), 2);
+    QVERIFY(result_->isVisible());
+}
+
+// With nothing to make a picture of, the preview has nothing to say: it runs once a depth
+// picture has come.
+void LivePreviewTest::waitsForADepthPicture() {
+    ClickItem(form_->RadioGroup1, 0); // random dots: no texture needed
+    QSignalSpy started(form_, &TForm1::PreviewStarted);
+    form_->LivePreview1->trigger();
+    ClickItem(form_->RadioGroup2, 1);
+    QTest::qWait(400);
+    QCOMPARE(started.size(), 0);
+    QCOMPARE(shown_.Errors->Messages, QStringList());
+    QVERIFY(!result_->isVisible());
+
+    form_->DropFile(*form_->Image2, Sample("torus.png"));
+    QVERIFY(WaitForRun());
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(shown_.Errors->Messages, QStringList());
     QVERIFY(result_->isVisible());
 }
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <stop_token>
 
 namespace dotforge::scenetest {
 namespace {
@@ -257,6 +259,25 @@ TEST(ModelDepth, RefusesAModelWithoutTriangles) {
     TModel model;
     model.mesh.vertices = {{0, 0, 0}, {1, 0, 0}};
     EXPECT_THROW(Depth(model), scene::ESceneError);
+}
+
+// A picture asked for with a stop token: the same picture while it is not requested, nothing once
+// it is, so that a window closing does not wait for the drawing.
+TEST(ModelDepth, StopTokenEndsTheDrawing) {
+    const TModel sphere = ModelOf(Sphere(1, 40, 80));
+    const TModelView view{.yaw = 30};
+    std::stop_source running;
+    const std::optional<TBitmap> drawn =
+        scene::ModelDepthPicture(sphere, kWidth, kHeight, view, {}, running.get_token());
+    ASSERT_TRUE(drawn.has_value());
+    const TBitmap plain = Depth(sphere, view);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(Grey(*drawn, x, y), Grey(plain, x, y)) << x << ", " << y;
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_FALSE(scene::ModelDepthPicture(sphere, kWidth, kHeight, view, {}, stopped.get_token()));
 }
 
 // A relief picture as a solid that turns: it faces the camera at no turn, its taller parts

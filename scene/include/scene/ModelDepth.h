@@ -4,6 +4,7 @@
 #include "scene/Mesh.h"
 
 #include <optional>
+#include <stop_token>
 
 namespace dotforge::scene {
 
@@ -40,6 +41,11 @@ struct TDepthStyle {
 // view or style out of range.
 TBitmap ModelDepthPicture(const TModel& model, int width, int height, const TModelView& view,
                           const TDepthStyle& style);
+// As above, giving up, with nothing, once stop is requested: the drawing looks at it between
+// batches of triangles, so that a window closing need not wait for a large model's picture.
+std::optional<TBitmap> ModelDepthPicture(const TModel& model, int width, int height,
+                                         const TModelView& view, const TDepthStyle& style,
+                                         std::stop_token stop);
 
 // Distances along the viewing axis, in the model's units. The camera stands at the same distance
 // from the bounding sphere whatever the turn, so ranges of several views of one model compare.

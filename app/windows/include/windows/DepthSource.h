@@ -54,7 +54,10 @@ class TDepthSource : public QObject {
     // Turning by hand: the model, or the text as a solid, at this view, off the window's thread,
     // without holding the depth box. A view asked for while another is being drawn waits, and
     // only the newest waiting is drawn next, so the pictures never fall behind by more than one.
-    void TurnLive(const scene::TModelView& view, int width, int height);
+    // While the mouse is still moving, the picture is a quick one.
+    void TurnLive(const scene::TModelView& view, int width, int height, bool moving);
+    // The mouse has let go: the latest view is drawn once more at full quality, unless it was.
+    void SettleLive(int width, int height);
     // Back as it was loaded: the model at the initial view, the text as written.
     void ResetLive(int width, int height);
     // The view last asked for by hand, or the one shown.
@@ -68,9 +71,17 @@ class TDepthSource : public QObject {
   private:
     void Taken(bool made);
     void StopLive();
-    void StartLive(const scene::TModelView& view, int width, int height, bool flatText);
+    struct TLiveDrawing {
+        scene::TModelView view;
+        int width = 0;
+        int height = 0;
+        bool flatText = false;
+        bool quick = false;
+    };
+    void DrawLive(const TLiveDrawing& drawing);
+    void StartLive(const TLiveDrawing& drawing);
     void LiveEnded(const std::optional<TPicture>& picture, const std::exception_ptr& error);
-    void Start(std::function<TPicture(std::stop_token)> make,
+    void Start(std::function<std::optional<TPicture>(std::stop_token)> make,
                std::shared_ptr<const scene::TModel> model, const scene::TModelView& view,
                std::optional<TTextRequest> text);
 
@@ -88,14 +99,10 @@ class TDepthSource : public QObject {
     std::shared_ptr<const scene::TModel> textModel_;
     std::optional<scene::TModelView> liveView_;
     // The view being drawn, and the newest one waiting.
-    scene::TModelView drawing_;
-    struct TWaiting {
-        scene::TModelView view;
-        int width;
-        int height;
-        bool flatText;
-    };
-    std::optional<TWaiting> waiting_;
+    TLiveDrawing drawing_;
+    std::optional<TLiveDrawing> waiting_;
+    // Whether the picture of view_ is a quick one.
+    bool shownQuick_ = false;
 };
 
 } // namespace dotforge

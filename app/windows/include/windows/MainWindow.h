@@ -268,6 +268,8 @@ class TForm1 : public QWidget {
     TStereogramSettings runSettings_;
     // The run whose result is shown was a preview's.
     bool previewRun_ = false;
+    // A view turned by hand was drawn while a preview run was in progress: it runs next.
+    bool previewAfterRun_ = false;
     std::unique_ptr<QMenu> popupMenu_;
     TTextRequest lastText_;
     TAnimationRequest lastAnimation_;

@@ -32,8 +32,11 @@ class TTurnGesture : public QObject {
                  std::function<scene::TModelView()> view);
 
   signals:
-    // The view the gesture has reached so far; Reset for a double-click.
-    void Turned(const scene::TModelView& view);
+    // The view the gesture has reached so far, moving while the mouse drags on; Reset for a
+    // double-click.
+    void Turned(const scene::TModelView& view, bool moving);
+    // The drag has ended where the last Turned left it.
+    void Released();
     void Reset();
     // A click without moving, after the double-click time.
     void Clicked();
