@@ -5,6 +5,7 @@
 #include "WebKeywords.h"
 #include "picturefiles/PictureCodecs.h"
 
+#include <cstring>
 #include <string>
 
 namespace dotforge::web {
@@ -26,9 +27,10 @@ int Side(const val& picture, const char* side, const char* role) {
 }
 
 // Where pictures pass between the page's arrays and the bitmaps: kept from call to call, so that
-// a picture of the same size as the last touches no new memory.
+// a picture of the same size as the last touches no new memory. Only the worker's own thread
+// calls in here.
 std::vector<std::uint8_t>& Scratch() {
-    thread_local std::vector<std::uint8_t> scratch;
+    static std::vector<std::uint8_t> scratch;
     return scratch;
 }
 
@@ -92,11 +94,11 @@ val PageImage(const TBitmap& bitmap, const val& into) {
     if (bitmap.Format() == TPixelFormat::pf24bit) {
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* in = bitmap.Row(y).data();
+            // A pixel a store: red, green, blue, alpha in memory order (WebAssembly is
+            // little-endian).
             for (int x = 0; x < width; ++x, in += 3, out += 4) {
-                out[0] = in[2];
-                out[1] = in[1];
-                out[2] = in[0];
-                out[3] = 255;
+                const std::uint32_t pixel = in[2] | (in[1] << 8) | (in[0] << 16) | 0xff000000u;
+                std::memcpy(out, &pixel, sizeof pixel);
             }
         }
     } else {
