@@ -143,14 +143,14 @@ function sentPicture(value, role, transfer) {
 }
 
 // A picture a previous render gave, handed back for the next one to be written into.
-function reusedData(image, transfer) {
+function reusedData(image) {
     if (image === undefined || image === null) return undefined;
     const data = image.data;
     if (!(data instanceof Uint8ClampedArray))
         throw new TypeError('reuse is not a picture render() gave: its data is not a Uint8ClampedArray');
     if (detached(data.buffer)) throw new TypeError('reuse: its memory was handed back already');
+    // Only a whole buffer can go to the worker.
     if (data.byteOffset !== 0 || data.byteLength !== data.buffer.byteLength) return undefined;
-    transfer.push(data.buffer);
     return data;
 }
 
@@ -189,7 +189,7 @@ export function render(depth, options = {}) {
     const transfer = [];
     try {
         if (depth === undefined || depth === null) throw new TypeError('render() needs a depth picture');
-        const into = reusedData(reuse, []);
+        const into = reusedData(reuse);
         fields = { depth: sentPicture(depth, 'depth', transfer), texture: sentPicture(texture, 'texture', transfer), settings: rest };
         if (into) {
             fields.into = into;

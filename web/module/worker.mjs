@@ -42,6 +42,8 @@ const operations = {
         const target = into ?? spare;
         if (!into) spare = null;
         const answer = checked(engine.render(depth, texture ?? null, given, shouldStop, target));
+        // A picture handed back that was not of the size goes back to the page's spares.
+        if (into && answer.image?.data !== into) spent.push(into.buffer);
         if (!answer.image) return { answer, spent, transfer: spent };
         const { length } = answer.image.data;
         const transfer = [answer.image.data.buffer, ...spent];
