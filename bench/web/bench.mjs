@@ -42,9 +42,12 @@ window.benchmark = async (runs = 15) => {
   for (let y = 0; y < height; ++y) rows.push(Array.from(depth.data.subarray(y * width, (y + 1) * width), (v) => v / 255));
   const canvas = document.getElementById('canvas');
   const context = canvas.getContext('2d');
+  // As a live page renders: the picture drawn is handed back for the next one to be written into.
+  let drawn = null;
   const dotforge = await timeRuns(runs, async (i) => {
-    const { image } = await render(depth, { kind: 'fast-random-dot', seed: i + 1 });
-    context.putImageData(new ImageData(new Uint8ClampedArray(image.data.buffer, image.data.byteOffset, image.data.length), image.width, image.height), 0, 0);
+    const { image } = await render(depth, { kind: 'fast-random-dot', seed: i + 1, reuse: drawn });
+    context.putImageData(new ImageData(image.data, image.width, image.height), 0, 0);
+    drawn = image;
   });
   const peer = await timeRuns(runs, async () => {
     window.Stereogram.render({ el: canvas, width, height, depthMap: rows });

@@ -20,6 +20,8 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,14 +29,20 @@ using namespace dotforge;
 using namespace dotforge::scene;
 
 std::string lastError;
+// The model the page turns: read into the rasteriser's form once, drawn again for every view.
+TModel keptModel;
 
 std::uint8_t* GreyCopy(const TBitmap& picture) {
     const auto width = static_cast<std::size_t>(picture.Width());
     auto* grey = static_cast<std::uint8_t*>(std::malloc(width * picture.Height()));
     if (grey == nullptr) throw std::bad_alloc();
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-            grey[y * width + x] = picture.GetColor(x, y).g;
+    std::vector<TDibColor> colours(width);
+    for (int y = 0; y < picture.Height(); ++y) {
+        picture.ColoursOfRow(y, colours);
+        std::uint8_t* out = grey + y * width;
+        for (std::size_t x = 0; x < width; ++x)
+            out[x] = colours[x].g;
+    }
     return grey;
 }
 
@@ -59,17 +67,17 @@ TUpAxis UpAxis(int up) {
 
 extern "C" {
 
-// vertices: 3 floats a vertex; triangles: 3 indices each, checked against the vertex count.
-// up: 0 x, 1 y, 2 z (the file's natural up axis, as the command line picks it from the file's
-// kind, or the one asked for); fov <= 0 is orthographic.
-EMSCRIPTEN_KEEPALIVE std::uint8_t*
-dotforge_scene_model_depth(const float* vertices, std::uint32_t vertexCount,
-                           const std::uint32_t* triangles, std::uint32_t triangleCount, int up,
-                           int width, int height, double yaw, double pitch, double roll,
-                           double fill, double fov, int base, int supersample) {
-    return Guarded([&] {
+// vertices: 3 floats a vertex; triangles: 3 indices each, checked against the vertex count. The
+// model is kept for dotforge_scene_model_depth, in place of the one kept before; false (the reason
+// in dotforge_scene_error()) leaves none kept.
+EMSCRIPTEN_KEEPALIVE bool dotforge_scene_keep_model(const float* vertices,
+                                                    std::uint32_t vertexCount,
+                                                    const std::uint32_t* triangles,
+                                                    std::uint32_t triangleCount) {
+    lastError.clear();
+    keptModel = {};
+    try {
         TModel model;
-        model.up = UpAxis(up);
         model.mesh.vertices.resize(vertexCount);
         std::memcpy(model.mesh.vertices.data(), vertices, sizeof(float) * 3 * vertexCount);
         model.mesh.triangles.resize(triangleCount);
@@ -82,13 +90,33 @@ dotforge_scene_model_depth(const float* vertices, std::uint32_t vertexCount,
                 model.mesh.triangles[i][k] = index;
             }
         CheckMesh(model.mesh, "(in memory)");
+        keptModel = std::move(model);
+        return true;
+    } catch (const std::bad_alloc&) {
+        lastError = "there is not enough memory for this model";
+    } catch (const std::exception& error) {
+        lastError = error.what();
+    }
+    return false;
+}
+
+// The kept model's depth picture. up: 0 x, 1 y, 2 z (the file's natural up axis, as the command
+// line picks it from the file's kind, or the one asked for); fov <= 0 is orthographic.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* dotforge_scene_model_depth(int up, int width, int height,
+                                                              double yaw, double pitch, double roll,
+                                                              double fill, double fov, int base,
+                                                              int supersample) {
+    return Guarded([&] {
+        if (keptModel.mesh.triangles.empty())
+            throw ESceneError("the model was not handed over before its view");
+        keptModel.up = UpAxis(up);
         TModelView view;
         view.yaw = yaw;
         view.pitch = pitch;
         view.roll = roll;
         view.fill = fill;
         if (fov > 0) view.fovDegrees = fov;
-        return ModelDepthPicture(model, width, height, view, TDepthStyle{base, supersample});
+        return ModelDepthPicture(keptModel, width, height, view, TDepthStyle{base, supersample});
     });
 }
 

@@ -5,6 +5,7 @@
 #include "WebKeywords.h"
 #include "picturefiles/PictureCodecs.h"
 
+#include <cstring>
 #include <string>
 
 namespace dotforge::web {
@@ -23,6 +24,14 @@ int Side(const val& picture, const char* side, const char* role) {
         throw EPageError("RangeError", std::string(role) + "." + side + " must be 1.." +
                                            std::to_string(limits.maxSide));
     return static_cast<int>(number);
+}
+
+// Where pictures pass between the page's arrays and the bitmaps: kept from call to call, so that
+// a picture of the same size as the last touches no new memory. Only the worker's own thread
+// calls in here.
+std::vector<std::uint8_t>& Scratch() {
+    static std::vector<std::uint8_t> scratch;
+    return scratch;
 }
 
 } // namespace
@@ -54,20 +63,21 @@ TBitmap BitmapFromPage(const val& picture, const char* role) {
                                            std::to_string(height) + " picture takes " +
                                            std::to_string(pixels) + " (grey) or " +
                                            std::to_string(pixels * 4) + " (RGBA)");
-    std::vector<std::uint8_t> values(static_cast<std::size_t>(length));
+    std::vector<std::uint8_t>& values = Scratch();
+    values.resize(static_cast<std::size_t>(length));
     val(typed_memory_view(values.size(), values.data())).call<void>("set", data);
     TBitmap bitmap(width, height, TPixelFormat::pf24bit);
     const std::uint8_t* from = values.data();
     for (int y = 0; y < height; ++y) {
         std::uint8_t* out = bitmap.Row(y).data();
-        for (int x = 0; x < width; ++x, out += 3) {
-            if (grey) {
+        if (grey) {
+            for (int x = 0; x < width; ++x, out += 3)
                 out[0] = out[1] = out[2] = *from++;
-            } else {
+        } else {
+            for (int x = 0; x < width; ++x, out += 3, from += 4) {
                 out[0] = from[2];
                 out[1] = from[1];
                 out[2] = from[0];
-                from += 4;
             }
         }
     }
@@ -77,17 +87,31 @@ TBitmap BitmapFromPage(const val& picture, const char* role) {
 val PageImage(const TBitmap& bitmap, const val& into) {
     const int width = bitmap.Width();
     const int height = bitmap.Height();
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    std::vector<TDibColor> colours(static_cast<std::size_t>(width));
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    std::vector<std::uint8_t>& rgba = Scratch();
+    rgba.resize(pixels * 4);
     std::uint8_t* out = rgba.data();
-    for (int y = 0; y < height; ++y) {
-        bitmap.ColoursOfRow(y, colours);
-        for (const TDibColor& colour : colours) {
-            out[0] = colour.r;
-            out[1] = colour.g;
-            out[2] = colour.b;
-            out[3] = 255;
-            out += 4;
+    if (bitmap.Format() == TPixelFormat::pf24bit) {
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* in = bitmap.Row(y).data();
+            // A pixel a store: red, green, blue, alpha in memory order (WebAssembly is
+            // little-endian).
+            for (int x = 0; x < width; ++x, in += 3, out += 4) {
+                const std::uint32_t pixel = in[2] | (in[1] << 8) | (in[0] << 16) | 0xff000000u;
+                std::memcpy(out, &pixel, sizeof pixel);
+            }
+        }
+    } else {
+        std::vector<TDibColor> colours(static_cast<std::size_t>(width));
+        for (int y = 0; y < height; ++y) {
+            bitmap.ColoursOfRow(y, colours);
+            for (const TDibColor& colour : colours) {
+                out[0] = colour.r;
+                out[1] = colour.g;
+                out[2] = colour.b;
+                out[3] = 255;
+                out += 4;
+            }
         }
     }
     val image = val::object();

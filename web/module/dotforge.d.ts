@@ -97,7 +97,16 @@ export const settings: {
     maxThreads: number;
 };
 
-export function render(depth: Picture, options?: Settings & { texture?: Picture | null }): Promise<RenderResult>;
+/**
+ * `reuse`: an image an earlier render gave that the caller is done with (drawn, say). The new
+ * picture is written into its memory where it has the size; its data is emptied at once, as its
+ * buffer goes to the module's worker. A page that renders again and again saves a new buffer of
+ * megabytes a picture.
+ */
+export function render(
+    depth: Picture,
+    options?: Settings & { texture?: Picture | null; reuse?: RgbaImage | null },
+): Promise<RenderResult>;
 
 /** What `dotforge-cli geometry` prints, with its keys (Width, Height, DPI, ..., Warnings). */
 export function geometry(
@@ -130,6 +139,8 @@ export interface ModelView {
     base?: number; // grey of the farthest visible point, 0..255
     supersample?: number; // samples a pixel along each side, 1..8
     up?: 'x' | 'y' | 'z';
+    /** A depth picture an earlier call gave that the caller is done with: the new one is written into its memory. */
+    reuse?: Picture | null;
 }
 
 /** A grey depth picture, one byte a pixel, the same bytes as `dotforge-cli depth` for the model. */

@@ -25,6 +25,29 @@ const renderCount = canShare ? new Int32Array(new SharedArrayBuffer(4)) : null;
 let renders = 0;
 let renderInFlight = null; // id of the render the worker has not answered yet
 
+// Memory the pictures a render sends travel in: buffers that went to the worker and came back,
+// by their length. A picture copied into one touches no new memory; a new buffer of megabytes
+// costs a page fault every few kilobytes the first time it is written, about as long as the
+// render itself.
+const spareBuffers = new Map(); // byteLength -> ArrayBuffer[]
+const sparesOfALength = 2;
+
+function takeBuffer(length) {
+    return spareBuffers.get(length)?.pop() ?? new ArrayBuffer(length);
+}
+
+function keepBuffers(buffers) {
+    for (const buffer of buffers ?? []) {
+        const spares = spareBuffers.get(buffer.byteLength) ?? [];
+        if (spares.length < sparesOfALength) spares.push(buffer);
+        spareBuffers.set(buffer.byteLength, spares);
+    }
+}
+
+function detached(buffer) {
+    return buffer.detached ?? buffer.byteLength === 0;
+}
+
 function stoppedError() {
     const error = new Error('stopped by a newer render');
     error.name = 'AbortError';
@@ -41,6 +64,7 @@ function startWorker() {
         const entry = waiting.get(data.id);
         if (!entry) return;
         waiting.delete(data.id);
+        keepBuffers(data.spent);
         if (data.id === renderInFlight) renderInFlight = null;
         if (data.error) {
             const error = new Error(data.error.message);
@@ -86,7 +110,8 @@ function restartWithout(renderId) {
     waiting.clear();
     startWorker();
     for (const [id, entry] of entries) {
-        if (id === renderId) {
+        // What went to the ended worker in a transfer is gone with it.
+        if (id === renderId || (entry.transfer ?? []).some(detached)) {
             entry.reject(stoppedError());
             continue;
         }
@@ -102,6 +127,31 @@ function picture(value, role) {
     if (typeof value !== 'object' || !('data' in value))
         throw new TypeError(`${role} is not a picture: give an ImageData or { width, height, data }`);
     return { width: value.width, height: value.height, data: value.data };
+}
+
+// The picture as render() sends it: copied into a spare buffer that goes to the worker in a
+// transfer and comes back with the answer. Arrays the engine does not take go as they are, for
+// it to refuse.
+function sentPicture(value, role, transfer) {
+    const given = picture(value, role);
+    const data = given?.data;
+    if (!(data instanceof Uint8Array || data instanceof Uint8ClampedArray)) return given;
+    const copy = new data.constructor(takeBuffer(data.length));
+    copy.set(data);
+    transfer.push(copy.buffer);
+    return { width: given.width, height: given.height, data: copy };
+}
+
+// A picture a previous render gave, handed back for the next one to be written into.
+function reusedData(image) {
+    if (image === undefined || image === null) return undefined;
+    const data = image.data;
+    if (!(data instanceof Uint8ClampedArray))
+        throw new TypeError('reuse is not a picture render() gave: its data is not a Uint8ClampedArray');
+    if (detached(data.buffer)) throw new TypeError('reuse: its memory was handed back already');
+    // Only a whole buffer can go to the worker.
+    if (data.byteOffset !== 0 || data.byteLength !== data.buffer.byteLength) return undefined;
+    return data;
 }
 
 // Chooses the build: 'threads' (the page must be cross-origin isolated) or 'single'. The module
@@ -129,13 +179,22 @@ export function configure({ build } = {}) {
 // (RGBA), notes the sizes the engine cut down, problems the reasons the picture may not be
 // viewable ({ kind, severity, message }). Rejects with TypeError or RangeError for settings it
 // does not take, an Error named DotforgeError where the settings give no picture, and an
-// AbortError when a newer render stops this one.
+// AbortError when a newer render stops this one. `reuse` hands back an image an earlier render
+// gave, which the caller is done with (drawn, say): the new picture is written into its memory
+// where it has the size, and the old one's data is emptied at once (its buffer leaves for the
+// worker). A page that renders again and again saves a fresh buffer of megabytes each time.
 export function render(depth, options = {}) {
-    const { texture, ...rest } = options ?? {};
+    const { texture, reuse, ...rest } = options ?? {};
     let fields;
+    const transfer = [];
     try {
         if (depth === undefined || depth === null) throw new TypeError('render() needs a depth picture');
-        fields = { depth: picture(depth, 'depth'), texture: picture(texture, 'texture'), settings: rest };
+        const into = reusedData(reuse);
+        fields = { depth: sentPicture(depth, 'depth', transfer), texture: sentPicture(texture, 'texture', transfer), settings: rest };
+        if (into) {
+            fields.into = into;
+            transfer.push(into.buffer);
+        }
     } catch (error) {
         return Promise.reject(error);
     }
@@ -143,7 +202,7 @@ export function render(depth, options = {}) {
     fields.count = renders;
     if (renderCount) Atomics.store(renderCount, 0, renders);
     else if (renderInFlight !== null && worker) restartWithout(renderInFlight);
-    const answer = request('render', fields);
+    const answer = request('render', fields, transfer);
     renderInFlight = nextId - 1;
     return answer;
 }

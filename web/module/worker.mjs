@@ -30,18 +30,24 @@ function checked(answer) {
 }
 
 const operations = {
-    render({ depth, texture, settings, count }) {
+    render({ depth, texture, settings, count, into }) {
         const given = { ...settings };
         given.threads ??= threadsAtOnce;
         // Without threads the engine renders on this worker alone.
         if (!threaded) given.threads = 1;
         const shouldStop = renderCount ? () => Atomics.load(renderCount, 0) !== count : undefined;
-        const into = spare;
-        spare = null;
-        const answer = checked(engine.render(depth, texture ?? null, given, shouldStop, into));
-        if (!answer.image) return { answer };
+        // The page's buffers go back to it, for its next pictures.
+        const spent = [depth, texture].map((picture) => picture?.data?.buffer).filter((buffer) => buffer instanceof ArrayBuffer);
+        // A picture the page handed back is written over; else the one made ready after the last.
+        const target = into ?? spare;
+        if (!into) spare = null;
+        const answer = checked(engine.render(depth, texture ?? null, given, shouldStop, target));
+        // A picture handed back that was not of the size goes back to the page's spares.
+        if (into && answer.image?.data !== into) spent.push(into.buffer);
+        if (!answer.image) return { answer, spent, transfer: spent };
         const { length } = answer.image.data;
-        return { answer, transfer: [answer.image.data.buffer], after: () => prepareSpare(length) };
+        const transfer = [answer.image.data.buffer, ...spent];
+        return { answer, spent, transfer, after: into ? undefined : () => prepareSpare(length) };
     },
     geometry({ depth, texture, settings }) {
         return { answer: checked(engine.geometry(depth ?? null, texture ?? null, settings)) };
@@ -82,8 +88,8 @@ self.onmessage = async ({ data }) => {
     }
     try {
         await started;
-        const { answer, transfer = [], after } = await operations[data.op](data);
-        self.postMessage({ id: data.id, answer }, transfer);
+        const { answer, spent, transfer = [], after } = await operations[data.op](data);
+        self.postMessage({ id: data.id, answer, spent }, transfer);
         if (after) setTimeout(after);
     } catch (error) {
         self.postMessage({ id: data.id, error: { name: error.name, message: String(error.message ?? error) } });

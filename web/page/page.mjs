@@ -23,6 +23,12 @@ let fields = [];
 // What is loaded. A file that fails to load leaves these as they were.
 const loaded = { depth: null, depthSample: '', texture: null, textureSample: '', mesh: null, modelName: '', modelSample: '' };
 let shown = { image: null, dpi: 72 };
+// The picture shown before `shown`: drawn, and no longer downloaded, so the next render may write
+// into its memory (render's reuse) instead of a new buffer of megabytes.
+let retired = null;
+// The last depth picture made from a model or text, drawn and sent to render (which copies it):
+// the next view of the model is written into its memory.
+let spentDepth = null;
 // While a model is dragged round it is drawn at one sample a pixel, which keeps up with the hand;
 // the picture it comes to rest at is drawn with the supersampling asked for.
 let dragging = false;
@@ -83,10 +89,19 @@ function saveAddress(settings) {
   $('#link').href = link;
 }
 
+// The last size asked for, with what it was asked for: a model turning asks again for every
+// picture, with the same settings.
+let lastSize = { key: null, texture: null, size: null };
+
 async function outputSize(settings) {
-  const report = await geometry({ ...settings, texture: loaded.texture ?? undefined });
+  const key = JSON.stringify(settings);
+  if (lastSize.key === key && lastSize.texture === loaded.texture) return lastSize.size;
+  const texture = loaded.texture;
+  const report = await geometry({ ...settings, texture: texture ?? undefined });
   if (report?.error) throw Object.assign(new Error(report.error.message), { name: report.error.name });
-  return { width: report.Width, height: report.Height };
+  const size = { width: report.Width, height: report.Height };
+  lastSize = { key, texture, size };
+  return size;
 }
 
 async function currentDepth(settings) {
@@ -99,7 +114,9 @@ async function currentDepth(settings) {
       try {
         const view = readView($('#model-view'), fields);
         if (dragging) view.supersample = 1;
-        return await depthFromModel(loaded.mesh, { ...size, ...view });
+        const reuse = spentDepth;
+        spentDepth = null;
+        return await depthFromModel(loaded.mesh, { ...size, ...view, reuse });
       } catch (error) {
         throw Object.assign(error, { modelName: loaded.modelName });
       }
@@ -161,9 +178,14 @@ async function renderOnce() {
     if (!depth) return;
     if (again) return; // superseded before it was drawn
     drawPicture($('#depth'), depth);
-    const answer = await render(depth, { ...settings, texture: loaded.texture ?? undefined });
+    const reuse = retired;
+    retired = null;
+    const rendered = render(depth, { ...settings, texture: loaded.texture ?? undefined, reuse });
+    if (depth !== loaded.depth) spentDepth = depth;
+    const answer = await rendered;
     if (answer?.error) throw Object.assign(new Error(answer.error.message), { name: answer.error.name });
     if (!answer?.image || answer.stopped) return;
+    retired = shown.image;
     shown = { image: answer.image, dpi: answer.dpi ?? settings.dpi ?? 72 };
     drawPicture($('#result'), answer.image);
     showNotes(answer);

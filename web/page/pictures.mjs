@@ -26,10 +26,11 @@ export async function decodePicture(blob, name = blob.name ?? '') {
   return { width: image.width, height: image.height, data: image.data };
 }
 
-// RGBA from a grey or RGBA picture.
-export function rgbaOf(picture) {
+// RGBA from a grey or RGBA picture; a grey one is written into `into` where it has the size.
+export function rgbaOf(picture, into = null) {
   if (picture.data.length === 4 * picture.width * picture.height) return new Uint8ClampedArray(picture.data.buffer, picture.data.byteOffset, picture.data.length);
-  const rgba = new Uint8ClampedArray(4 * picture.width * picture.height);
+  const length = 4 * picture.width * picture.height;
+  const rgba = into?.length === length ? into : new Uint8ClampedArray(length);
   for (let i = 0; i < picture.data.length; ++i) {
     rgba[4 * i] = rgba[4 * i + 1] = rgba[4 * i + 2] = picture.data[i];
     rgba[4 * i + 3] = 255;
@@ -37,9 +38,15 @@ export function rgbaOf(picture) {
   return rgba;
 }
 
+// Each canvas's memory for grey pictures, kept from one picture to the next: a model turning
+// draws a new depth picture many times a second, and a new buffer of megabytes is slow to fill.
+const greyDrawn = new WeakMap();
+
 export function drawPicture(canvas, picture) {
   if (!picture) return;
-  canvas.width = picture.width;
-  canvas.height = picture.height;
-  canvas.getContext('2d').putImageData(new ImageData(rgbaOf(picture), picture.width, picture.height), 0, 0);
+  if (canvas.width !== picture.width) canvas.width = picture.width;
+  if (canvas.height !== picture.height) canvas.height = picture.height;
+  const rgba = rgbaOf(picture, greyDrawn.get(canvas));
+  if (rgba.buffer !== picture.data.buffer) greyDrawn.set(canvas, rgba);
+  canvas.getContext('2d').putImageData(new ImageData(rgba, picture.width, picture.height), 0, 0);
 }

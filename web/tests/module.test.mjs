@@ -241,6 +241,35 @@ describe('the worker', () => {
     });
 });
 
+describe('a picture handed back (reuse)', () => {
+    test('is written over with the next picture, which is the one a plain render gives', async () => {
+        const outcome = await page.evaluate(async () => {
+            const depth = { width: 300, height: 200, data: new Uint8Array(300 * 200).map((_, i) => i % 251) };
+            const results = [];
+            for (const build of ['single', 'threads']) {
+                dotforge.configure({ build });
+                const plain = await dotforge.render(depth, { seed: 2 });
+                const first = await dotforge.render(depth, { seed: 1 });
+                const second = await dotforge.render(depth, { seed: 2, reuse: first.image });
+                const same = await pixelDigest(second.image) === await pixelDigest(plain.image);
+                // Another size: the picture comes in new memory.
+                const small = await dotforge.render(depth, { seed: 2, width: 100, height: 80, reuse: second.image });
+                const again = await dotforge.render(depth, { seed: 2, reuse: first.image }).then(() => 'rendered', (e) => e.name);
+                results.push({
+                    same,
+                    handedBack: [first.image.data.length, second.image.data.length],
+                    small: [small.image.width, small.image.data.length],
+                    again,
+                    depthKept: depth.data.length === 60000 && depth.data[1000] === 1000 % 251,
+                });
+            }
+            return results;
+        });
+        const expected = { same: true, handedBack: [0, 0], small: [100, 100 * 80 * 4], again: 'TypeError', depthKept: true };
+        assert.deepEqual(outcome, [expected, expected]);
+    });
+});
+
 describe('reveal gives what dotforge-cli reveal gives', () => {
     // With the settings the picture was made with (levels) and without (relative depth).
     for (const settings of [{ dpi: 72 }, {}]) {

@@ -74,6 +74,31 @@ describe('the page makes the command line\'s pictures', () => {
   });
 });
 
+// Dragging draws many pictures into memory handed back from the ones before; where the drag stops,
+// the picture is still the command line's for the angle it stopped at.
+test('a model dragged round comes to rest at the command line\'s picture', async () => {
+  const page = await browser.page('?source=model&model=pawn.stl&seed=3');
+  await settled(page);
+  await page.evaluate(async () => {
+    const canvas = document.querySelector('#result');
+    const pointer = (type, x) => canvas.dispatchEvent(new PointerEvent(type, { pointerId: 3, clientX: x, clientY: 50, bubbles: true }));
+    const rendered = () => new Promise((done) => document.addEventListener('dotforge:rendered', done, { once: true }));
+    pointer('pointerdown', 0);
+    for (let step = 1; step <= 6; ++step) {
+      const drawn = rendered();
+      pointer('pointermove', 10 * step);
+      await drawn;
+    }
+    pointer('pointerup', 60);
+  });
+  await settled(page);
+  assert.equal(await page.inputValue('#view-yaw'), '30');
+  const result = await compareCanvas(page, '#result', cliPicture(['--model', sample('pawn.stl'), '--yaw', '30', '--seed', '3'], 'dragged'));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+  assert.equal(result.differing, 0, JSON.stringify(result));
+});
+
 // A stereogram dropped on the reveal box comes back as the command line's reveal gives it.
 test('reveal of a dropped stereogram, with the settings it was made with', async () => {
   const stereogram = cliPicture(['-d', sample('pyramid.png'), '--dpi', '100', '--seed', '6'], 'to-reveal');

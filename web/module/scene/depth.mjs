@@ -55,13 +55,25 @@ function checkSize(width, height) {
     if (!Number.isInteger(value) || value < 1) throw new RangeError(`the ${name} must be a whole number of pixels, 1 or more`);
 }
 
-const sentMeshes = new WeakMap();
+// The model the worker holds, and its token there: a model turning crosses over once.
+let sentMesh = null;
 let nextToken = 1;
+
+// A depth picture an earlier call gave, handed back: its buffer goes to the worker, and the new
+// picture is written into it where it has the size.
+function handedBack(picture, transfer) {
+  const data = picture?.data;
+  if (!(data instanceof Uint8Array) || data.byteOffset !== 0 || data.byteLength !== data.buffer.byteLength) return undefined;
+  if (data.buffer.detached ?? data.byteLength === 0) return undefined;
+  transfer.push(data.buffer);
+  return data;
+}
 
 // model: what readModel gives, or { bytes, name } of a file (a File works too: its name and
 // bytes are taken). options: width, height (pixels), yaw, pitch, roll (degrees), fill, fov
-// (degrees; none: orthographic), base, supersample, up ('x', 'y', 'z'). Resolves to a grey
-// { width, height, data } picture, one byte a pixel.
+// (degrees; none: orthographic), base, supersample, up ('x', 'y', 'z'), and reuse: a picture an
+// earlier call gave that the caller is done with, whose memory the new one is written into.
+// Resolves to a grey { width, height, data } picture, one byte a pixel.
 export async function depthFromModel(model, options = {}) {
   const mesh = await meshOf(model);
   const initial = await sceneSettings();
@@ -78,13 +90,16 @@ export async function depthFromModel(model, options = {}) {
     up: options.up ?? mesh.up,
   };
   checkSize(view.width, view.height);
-  let token = sentMeshes.get(mesh);
-  if (token === undefined) {
-    token = nextToken++;
-    sentMeshes.set(mesh, token);
-    return ask({ op: 'model', token, mesh, view });
+  const transfer = [];
+  const into = handedBack(options.reuse, transfer);
+  if (sentMesh?.mesh === mesh) return ask({ op: 'model', token: sentMesh.token, view, into }, transfer);
+  sentMesh = { mesh, token: nextToken++ };
+  try {
+    return await ask({ op: 'model', token: sentMesh.token, mesh, view, into }, transfer);
+  } catch (error) {
+    sentMesh = null;
+    throw error;
   }
-  return ask({ op: 'model', token, view });
 }
 
 async function meshOf(model) {

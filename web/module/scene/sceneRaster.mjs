@@ -16,13 +16,18 @@ function copyIn(wasm, array) {
   return at;
 }
 
-function pictureOut(wasm, at, width, height) {
-  if (at === 0) {
-    const error = wasm._dotforge_scene_error();
-    const text = wasm.UTF8ToString ? wasm.UTF8ToString(error) : cString(heap(wasm), error);
-    throw new Error(text);
-  }
-  const data = heap(wasm).slice(at, at + width * height);
+function failure(wasm) {
+  const error = wasm._dotforge_scene_error();
+  return new Error(wasm.UTF8ToString ? wasm.UTF8ToString(error) : cString(heap(wasm), error));
+}
+
+// The picture copied out of the module's memory, into `into` where it is a Uint8Array of its size.
+function pictureOut(wasm, at, width, height, into) {
+  if (at === 0) throw failure(wasm);
+  const length = width * height;
+  const view = heap(wasm).subarray(at, at + length);
+  const data = into instanceof Uint8Array && into.length === length ? into : new Uint8Array(length);
+  data.set(view);
   wasm._dotforge_scene_free(at);
   return { width, height, data };
 }
@@ -33,22 +38,27 @@ function cString(memory, at) {
   return new TextDecoder().decode(memory.subarray(at, end));
 }
 
-// mesh: { vertices, triangles, up }; view: { width, height, yaw, pitch, roll, fill, fov, base,
-// supersample, up } with the command line's defaults already in place. A grey picture
-// { width, height, data } (one byte a pixel).
-export function modelDepthIn(wasm, mesh, view) {
+// mesh: { vertices, triangles }, copied into the module, where it stays for modelDepthIn until
+// the next one.
+export function keepModelIn(wasm, mesh) {
   const vertices = copyIn(wasm, mesh.vertices);
   const triangles = copyIn(wasm, mesh.triangles);
   try {
-    const at = wasm._dotforge_scene_model_depth(
-      vertices, mesh.vertices.length / 3, triangles, mesh.triangles.length / 3,
-      upCodes[view.up ?? mesh.up], view.width, view.height, view.yaw, view.pitch, view.roll,
-      view.fill, view.fov ?? 0, view.base, view.supersample);
-    return pictureOut(wasm, at, view.width, view.height);
+    if (!wasm._dotforge_scene_keep_model(vertices, mesh.vertices.length / 3, triangles, mesh.triangles.length / 3)) throw failure(wasm);
   } finally {
     wasm._dotforge_scene_free(vertices);
     wasm._dotforge_scene_free(triangles);
   }
+}
+
+// The kept model seen as view says: { width, height, yaw, pitch, roll, fill, fov, base,
+// supersample, up } with the command line's defaults already in place. A grey picture
+// { width, height, data } (one byte a pixel), written into `into` where it has the size.
+export function modelDepthIn(wasm, view, into) {
+  const at = wasm._dotforge_scene_model_depth(
+    upCodes[view.up], view.width, view.height, view.yaw, view.pitch, view.roll,
+    view.fill, view.fov ?? 0, view.base, view.supersample);
+  return pictureOut(wasm, at, view.width, view.height, into);
 }
 
 // coverage: width * height ink values; profile 'flat' or 'round'.

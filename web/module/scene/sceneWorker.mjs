@@ -3,10 +3,10 @@
 // turning before the camera crosses over once, not on every picture.
 
 import createDotforge from '../dotforge-single.js';
-import { modelDepthIn, textReliefIn } from './sceneRaster.mjs';
+import { keepModelIn, modelDepthIn, textReliefIn } from './sceneRaster.mjs';
 
 const engine = createDotforge();
-const models = new Map(); // token -> mesh, the latest only
+let keptToken = null; // the model kept in the module's memory
 
 function describe(wasm) {
   const at = wasm._dotforge_scene_describe();
@@ -27,12 +27,12 @@ async function answer(message) {
       return describe(wasm);
     case 'model': {
       if (message.mesh) {
-        models.clear();
-        models.set(message.token, message.mesh);
+        keptToken = null;
+        keepModelIn(wasm, message.mesh);
+        keptToken = message.token;
       }
-      const mesh = models.get(message.token);
-      if (!mesh) throw new Error('the model was not sent to the worker');
-      return modelDepthIn(wasm, mesh, message.view);
+      if (keptToken !== message.token) throw new Error('the model was not sent to the worker');
+      return modelDepthIn(wasm, message.view, message.into);
     }
     case 'text':
       return textReliefIn(wasm, message.coverage.data, message.coverage.width, message.coverage.height, message.profile, message.base);
