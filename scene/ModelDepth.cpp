@@ -45,7 +45,7 @@ struct TModelSamples {
 // Nothing once stop is requested.
 std::optional<TModelSamples> SampleModel(const TModel& model, int width, int height,
                                          const TModelView& view, const TDepthStyle& style,
-                                         std::stop_token stop = {}) {
+                                         TStopToken stop = {}) {
     CheckArguments(width, height, view, style);
     if (model.mesh.triangles.empty() || model.mesh.vertices.empty())
         throw ESceneError("the model has no triangles to draw");
@@ -75,12 +75,12 @@ void CheckSomethingCovered(const TDepthSamples& samples) {
 
 TBitmap ModelDepthPicture(const TModel& model, int width, int height, const TModelView& view,
                           const TDepthStyle& style) {
-    return *ModelDepthPicture(model, width, height, view, style, std::stop_token{});
+    return *ModelDepthPicture(model, width, height, view, style, TStopToken{});
 }
 
 std::optional<TBitmap> ModelDepthPicture(const TModel& model, int width, int height,
                                          const TModelView& view, const TDepthStyle& style,
-                                         std::stop_token stop) {
+                                         TStopToken stop) {
     const std::optional<TModelSamples> sampled =
         SampleModel(model, width, height, view, style, std::move(stop));
     if (!sampled) return std::nullopt;

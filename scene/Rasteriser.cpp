@@ -138,7 +138,7 @@ void WalkBox(const TTriangleSetup& t, TDepthSamples& grid) {
 std::optional<TDepthSamples> Rasterise(std::span<const TProjected> vertices,
                                        std::span<const std::array<std::uint32_t, 3>> triangles,
                                        int pixelWidth, int pixelHeight, int supersample,
-                                       std::stop_token stop) {
+                                       TStopToken stop) {
     TDepthSamples grid{pixelWidth * supersample, pixelHeight * supersample, supersample, {}};
     grid.keys.assign(static_cast<std::size_t>(grid.width) * grid.height, TDepthSamples::kEmpty);
     // Vertices that triangles share (a closed mesh has each in six) are snapped once, in a pass

@@ -2,13 +2,13 @@
 
 #include "Camera.h"
 #include "pixelbuffer/BigAllocator.h"
+#include "pixelbuffer/StopToken.h"
 
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
-#include <stop_token>
 #include <vector>
 
 namespace dotforge::scene {
@@ -30,6 +30,6 @@ struct TDepthSamples {
 std::optional<TDepthSamples> Rasterise(std::span<const TProjected> vertices,
                                        std::span<const std::array<std::uint32_t, 3>> triangles,
                                        int pixelWidth, int pixelHeight, int supersample,
-                                       std::stop_token stop = {});
+                                       TStopToken stop = {});
 
 } // namespace dotforge::scene

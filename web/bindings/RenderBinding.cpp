@@ -4,7 +4,7 @@
 #include "Bindings.h"
 #include "WebPictures.h"
 
-#include "engine/StopToken.h"
+#include "pixelbuffer/StopToken.h"
 
 namespace dotforge::web {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/Resolution.h"
 #include "engine/StereogramTypes.h"
-#include "engine/StopToken.h"
+#include "pixelbuffer/StopToken.h"
 #include "pixelbuffer/FastDibVesk.h"
 #include "pixelbuffer/Picture.h"
 

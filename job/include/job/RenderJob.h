@@ -5,7 +5,7 @@
 #include "engine/Resolution.h"
 #include "engine/SettingRules.h"
 #include "engine/Stereogram.h"
-#include "engine/StopToken.h"
+#include "pixelbuffer/StopToken.h"
 #include "job/ProblemText.h"
 #include "pixelbuffer/Bitmap.h"
 

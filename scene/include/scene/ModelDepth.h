@@ -1,10 +1,10 @@
 #pragma once
 
 #include "pixelbuffer/Bitmap.h"
+#include "pixelbuffer/StopToken.h"
 #include "scene/Mesh.h"
 
 #include <optional>
-#include <stop_token>
 
 namespace dotforge::scene {
 
@@ -45,7 +45,7 @@ TBitmap ModelDepthPicture(const TModel& model, int width, int height, const TMod
 // batches of triangles, so that a window closing need not wait for a large model's picture.
 std::optional<TBitmap> ModelDepthPicture(const TModel& model, int width, int height,
                                          const TModelView& view, const TDepthStyle& style,
-                                         std::stop_token stop);
+                                         TStopToken stop);
 
 // Distances along the viewing axis, in the model's units. The camera stands at the same distance
 // from the bounding sphere whatever the turn, so ranges of several views of one model compare.

@@ -1,8 +1,8 @@
 #pragma once
 
-// The stop request a run checks between rows. It is the standard one where the C++ library has
-// it; the WebAssembly build's library (libc++ 13) has none, so there a small one stands in with
-// the same calls, and the engine reads the same on every platform.
+// The stop request that long work checks as it goes (a run between rows, a depth picture between
+// batches of triangles). It is the standard one where the C++ library has it; the WebAssembly
+// build's library (libc++ 13) has none, so there a small one stands in with the same calls.
 
 #include <version>
 
