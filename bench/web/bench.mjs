@@ -3,22 +3,11 @@
 // depth picture: a sphere before a plane. run.mjs reads window.benchmark's answer.
 
 import { render } from '/dotforge.mjs';
+import { sphereDepth } from './sphereDepth.mjs';
 
 const width = 800;
 const height = 600;
 
-function sphereDepth() {
-  const data = new Uint8Array(width * height);
-  const radius = 0.4 * height;
-  for (let y = 0; y < height; ++y)
-    for (let x = 0; x < width; ++x) {
-      const dx = x - width / 2;
-      const dy = y - height / 2;
-      const inside = radius * radius - dx * dx - dy * dy;
-      data[y * width + x] = inside > 0 ? Math.round(64 + (191 * Math.sqrt(inside)) / radius) : 32;
-    }
-  return { width, height, data };
-}
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -37,7 +26,7 @@ async function timeRuns(runs, once) {
 }
 
 window.benchmark = async (runs = 15) => {
-  const depth = sphereDepth();
+  const depth = sphereDepth(width, height);
   const rows = [];
   for (let y = 0; y < height; ++y) rows.push(Array.from(depth.data.subarray(y * width, (y + 1) * width), (v) => v / 255));
   const canvas = document.getElementById('canvas');

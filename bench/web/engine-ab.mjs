@@ -10,6 +10,7 @@ import { pathToFileURL } from 'node:url';
 import { dirname, resolve } from 'node:path';
 import { createRequire } from 'node:module';
 import { loadavg } from 'node:os';
+import { sphereDepth } from './sphereDepth.mjs';
 
 const builds = process.argv.slice(2);
 if (builds.length < 1 || builds.length > 2) {
@@ -30,18 +31,6 @@ async function load(glue) {
   return create({ wasmBinary: readFileSync(resolve(glue).replace(/\.js$/, '.wasm')) });
 }
 
-function sphereDepth() {
-  const data = new Uint8Array(width * height);
-  const radius = 0.4 * height;
-  for (let y = 0; y < height; ++y)
-    for (let x = 0; x < width; ++x) {
-      const dx = x - width / 2;
-      const dy = y - height / 2;
-      const inside = radius * radius - dx * dx - dy * dy;
-      data[y * width + x] = inside > 0 ? Math.round(64 + (191 * Math.sqrt(inside)) / radius) : 32;
-    }
-  return { width, height, data };
-}
 
 function quantile(values, q) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -50,7 +39,7 @@ function quantile(values, q) {
 
 const engines = [];
 for (const build of builds) engines.push(await load(build));
-const depth = sphereDepth();
+const depth = sphereDepth(width, height);
 // As the worker does: the picture is written into the same array every time.
 const targets = engines.map(() => new Uint8ClampedArray(width * height * 4));
 const times = engines.map(() => []);

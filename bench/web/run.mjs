@@ -19,7 +19,7 @@ if (!existsSync(peer)) {
 
 const browser = await openBrowser({
   isolated,
-  extra: { '/bench/': resolve(here, 'index.html'), '/bench/bench.mjs': resolve(here, 'bench.mjs'), '/peers/stereogram.js': peer },
+  extra: { '/bench/': resolve(here, 'index.html'), '/bench/bench.mjs': resolve(here, 'bench.mjs'), '/bench/sphereDepth.mjs': resolve(here, 'sphereDepth.mjs'), '/peers/stereogram.js': peer },
 });
 
 async function randomDots() {

@@ -10,22 +10,14 @@ import { openBrowser } from '../../tests/web/page/browser.mjs';
 const [width, height] = process.argv.length >= 4 ? process.argv.slice(2, 4).map(Number) : [800, 600];
 const here = import.meta.dirname;
 // The benchmark's page, without the peer: only the module is timed here.
-const browser = await openBrowser({ isolated: true, extra: { '/bench/': resolve(here, 'index.html'), '/bench/bench.mjs': resolve(here, 'bench.mjs') } });
+const browser = await openBrowser({ isolated: true, extra: { '/bench/': resolve(here, 'index.html'), '/bench/bench.mjs': resolve(here, 'bench.mjs'), '/bench/sphereDepth.mjs': resolve(here, 'sphereDepth.mjs') } });
 try {
   const page = await browser.browser.newPage();
   await page.goto(`${browser.server.url}/bench/`);
   const answer = await page.evaluate(async ([width, height]) => {
     const { render } = await import('/dotforge.mjs');
-    const data = new Uint8Array(width * height);
-    const radius = 0.4 * height;
-    for (let y = 0; y < height; ++y)
-      for (let x = 0; x < width; ++x) {
-        const dx = x - width / 2;
-        const dy = y - height / 2;
-        const inside = radius * radius - dx * dx - dy * dy;
-        data[y * width + x] = inside > 0 ? Math.round(64 + (191 * Math.sqrt(inside)) / radius) : 32;
-      }
-    const depth = { width, height, data };
+    const { sphereDepth } = await import('/bench/sphereDepth.mjs');
+    const depth = sphereDepth(width, height);
     const times = { 1: [], 2: [] };
     let drawn = null;
     for (let i = 0; i < 66; ++i) {
