@@ -204,14 +204,15 @@ describe('encodePng', () => {
     });
 });
 
+// The first render is one that takes seconds, so that the newer one always comes while it runs.
 describe('the worker', () => {
     test('a newer render stops the one in progress', async () => {
         const outcome = await page.evaluate(async () => {
-            const depth = { width: 1024, height: 800, data: new Uint8Array(1024 * 800) };
+            const depth = { width: 2400, height: 2400, data: new Uint8Array(2400 * 2400) };
             const results = [];
             for (const build of ['single', 'threads']) {
                 dotforge.configure({ build });
-                const first = dotforge.render(depth, { kind: 'textured', oversampling: 8, texture: { width: 64, height: 64, data: new Uint8Array(64 * 64) }, width: 1024, height: 800, seed: 1 });
+                const first = dotforge.render(depth, { kind: 'textured', oversampling: 8, texture: { width: 64, height: 64, data: new Uint8Array(64 * 64) }, large: true, width: 2400, height: 2400, seed: 1 });
                 await new Promise((r) => setTimeout(r, 50));
                 const second = dotforge.render(depth, { width: 10, height: 10, seed: 1 });
                 results.push(await first.then(() => 'finished', (e) => e.name));
@@ -227,8 +228,8 @@ describe('the worker', () => {
         try {
             const outcome = await plain.page.evaluate(async () => {
                 const chosen = dotforge.configure();
-                const depth = { width: 1024, height: 800, data: new Uint8Array(1024 * 800) };
-                const first = dotforge.render(depth, { kind: 'textured', oversampling: 8, texture: { width: 64, height: 64, data: new Uint8Array(64 * 64) }, width: 1024, height: 800, seed: 1 });
+                const depth = { width: 2400, height: 2400, data: new Uint8Array(2400 * 2400) };
+                const first = dotforge.render(depth, { kind: 'textured', oversampling: 8, texture: { width: 64, height: 64, data: new Uint8Array(64 * 64) }, large: true, width: 2400, height: 2400, seed: 1 });
                 const report = dotforge.geometry({ dpi: 100 });
                 await new Promise((r) => setTimeout(r, 50));
                 const second = dotforge.render(depth, { width: 10, height: 10, seed: 1 });
