@@ -157,4 +157,20 @@ std::string PaperNames() {
     return names;
 }
 
+TKeywordRequest RequestFor(const TKeywordSettings& run, std::optional<TPicture> depth,
+                           std::optional<TPicture> texture) {
+    TKeywordRequest made;
+    TRenderRequest& request = made.request;
+    if (depth) request.depth.picture = std::move(*depth);
+    const bool textureGiven = texture.has_value();
+    if (texture) request.texture = std::move(*texture);
+    request.settings = run.settings;
+    request.print = run.print;
+    request.seed = run.seed;
+    request.threads = run.threads;
+    request.spelling = &KeywordSpelling();
+    made.usage = UsageProblem(request.settings, request.print, textureGiven);
+    return made;
+}
+
 } // namespace dotforge::job

@@ -13,20 +13,15 @@ using emscripten::val;
 
 job::TRenderRequest RequestFor(const TPageSettings& settings, const val& depth,
                                const val& texture) {
-    job::TRenderRequest request;
-    const bool hasTexture = !texture.isNull() && !texture.isUndefined();
-    if (!depth.isNull() && !depth.isUndefined())
-        request.depth.picture = TPicture(BitmapFromPage(depth, "depth"));
-    if (hasTexture) request.texture = TPicture(BitmapFromPage(texture, "texture"));
-    request.settings = settings.settings;
-    request.print = settings.print;
-    request.seed = settings.seed;
-    request.threads = settings.threads;
-    request.spelling = &job::KeywordSpelling();
-    if (const std::optional<job::TUsage> usage =
-            job::UsageProblem(request.settings, request.print, hasTexture))
-        throw EPageError("DotforgeError", job::UsageText(*usage, job::KeywordSpelling()));
-    return request;
+    const auto given = [](const val& picture, const char* role) -> std::optional<TPicture> {
+        if (picture.isNull() || picture.isUndefined()) return std::nullopt;
+        return TPicture(BitmapFromPage(picture, role));
+    };
+    job::TKeywordRequest made =
+        job::RequestFor(settings, given(depth, "depth"), given(texture, "texture"));
+    if (made.usage)
+        throw EPageError("DotforgeError", job::UsageText(*made.usage, job::KeywordSpelling()));
+    return std::move(made.request);
 }
 
 val ErrorObject(const std::exception_ptr& error) {

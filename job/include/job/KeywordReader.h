@@ -74,4 +74,13 @@ std::string KeywordName(std::string key);
 std::string ChoiceNames(const TSettingRule& rule);
 std::string PaperNames();
 
+// The run a keyword front end asks for, with the pictures it was given, and the usage problem it
+// must refuse, where there is one, in its own kind of error.
+struct TKeywordRequest {
+    TRenderRequest request;
+    std::optional<TUsage> usage;
+};
+TKeywordRequest RequestFor(const TKeywordSettings& run, std::optional<TPicture> depth,
+                           std::optional<TPicture> texture);
+
 } // namespace dotforge::job
