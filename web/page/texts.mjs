@@ -166,7 +166,7 @@ export const texts = {
       dpi: 'Píxeles de salida por pulgada; se aplica antes del ancho y el alto, y si es mayor que uno de ellos pasa a ser la mitad de ese lado',
       height: 'Alto de salida; sin valor, el de la imagen de profundidad si es mayor, y una imagen de profundidad más alta se recorta alrededor de su centro',
       width: 'Ancho de salida; sin valor, el de la imagen de profundidad si es mayor, y una imagen de profundidad más ancha se recorta alrededor de su centro',
-      separation: 'Ancho del patrón en el plano lejano; fija la profundidad lejana a juego, y la cercana 5 pulgadas menos si quedaría detrás',
+      separation: 'Ancho del patrón en el plano lejano; fija la profundidad lejana a juego, y acerca la cercana si quedaría detrás',
     },
     help(rule) {
       const sentences = [this.meanings[rule.name] ?? rule.description];
