@@ -13,12 +13,6 @@ bool IsColoured(const TFastDIBVesk& mask, int column, int row) {
     return mask.GetPixel(row, column) != TDibColor{};
 }
 
-void NewDot(TRunContext& run, TRowWorkspace& workspace, int column, int row) {
-    const TStereogramSettings& s = run.settings;
-    run.result.SetPixel(row, column,
-                        RandomDotColour(workspace.random, s.RandomDotColor, s.DotIntensity, 4));
-}
-
 // Links every column to its partner. The coloured-dot rows hook into the pass.
 template <class AfterLink>
 void LinkRandomDotRow(const TRunContext& run, TRowWorkspace& workspace, int row,
@@ -35,24 +29,34 @@ void LinkRandomDotRow(const TRunContext& run, TRowWorkspace& workspace, int row,
 }
 
 // Colours the row from right to left: a linked column copies its partner, a free one gets a new
-// dot. The coloured-dot rows hook into the pass.
+// dot. The coloured-dot rows hook into the pass, drawing from the pass's generator.
 template <class AfterColour>
 void ColourRandomDotRow(TRunContext& run, TRowWorkspace& workspace, int row,
                         AfterColour afterColour) {
+    // Locals through the row, not the run's fields: the pixels are written a byte at a time, and
+    // as far as the compiler knows a byte store may change any field, which it would then read
+    // again for every pixel.
+    const TRandomDotColorType colours = run.settings.RandomDotColor;
+    const std::int32_t intensity = run.settings.DotIntensity;
+    TRandom random = workspace.random;
     const std::int32_t* same = workspace.same.data();
     std::uint8_t* line = run.result.Scanlines()[row];
     for (int x = run.settings.Width - 1; x >= 0; --x) {
+        std::uint8_t* pixel = line + 3 * x;
         if (same[x] != x) {
             const std::uint8_t* partner = line + 3 * same[x];
-            std::uint8_t* pixel = line + 3 * x;
             pixel[0] = partner[0];
             pixel[1] = partner[1];
             pixel[2] = partner[2];
         } else {
-            NewDot(run, workspace, x, row);
+            const TDibColor dot = RandomDotColour(random, colours, intensity, 4);
+            pixel[0] = dot.b;
+            pixel[1] = dot.g;
+            pixel[2] = dot.r;
         }
-        afterColour(x);
+        afterColour(x, random);
     }
+    workspace.random = random;
 }
 
 // Trades mask pixels between a column and the left end of its link, so that mask colours drift
@@ -67,13 +71,14 @@ void ExchangeMask(TRunContext& run, TRowWorkspace& workspace, int column, int ro
         run.mask.SetPixel(row, column, run.mask.GetPixel(row, link.left));
 }
 
-void ColourFromMask(TRunContext& run, TRowWorkspace& workspace, int column, int row) {
+void ColourFromMask(TRunContext& run, const TRowWorkspace& workspace, TRandom& random, int column,
+                    int row) {
     if (!IsColoured(run.mask, column, row)) return;
     // One chance in 16 - DotIntensity div 10: a higher intensity lets more mask colour through.
     const auto chances = static_cast<std::uint32_t>(16 - run.settings.DotIntensity / 10);
-    if (workspace.random.Next(chances) != 1) return;
+    if (random.Next(chances) != 1) return;
     const std::int32_t partner = workspace.same[column];
-    const int source = workspace.random.Next(2) == 1 ? column : partner;
+    const int source = random.Next(2) == 1 ? column : partner;
     const TDibColor colour = run.mask.GetPixel(row, source);
     run.result.SetPixel(row, column, colour);
     run.result.SetPixel(row, partner, colour);
@@ -105,7 +110,7 @@ std::int32_t FreeColumns(const TRunContext& run, const TRowWorkspace& workspace)
 }
 
 void ColourFastRandomDotRow(TRunContext& run, TRowWorkspace& workspace, int row) {
-    ColourRandomDotRow(run, workspace, row, [](int) {});
+    ColourRandomDotRow(run, workspace, row, [](int, TRandom&) {});
 }
 
 void RenderFastRandomDotRow(TRunContext& run, TRowWorkspace& workspace, int row) {
@@ -116,7 +121,9 @@ void RenderFastRandomDotRow(TRunContext& run, TRowWorkspace& workspace, int row)
 void RenderColoredDotRow(TRunContext& run, TRowWorkspace& workspace, int row) {
     LinkRandomDotRow(run, workspace, row,
                      [&](int x, const TLink& link) { ExchangeMask(run, workspace, x, row, link); });
-    ColourRandomDotRow(run, workspace, row, [&](int x) { ColourFromMask(run, workspace, x, row); });
+    ColourRandomDotRow(run, workspace, row, [&](int x, TRandom& random) {
+        ColourFromMask(run, workspace, random, x, row);
+    });
 }
 
 } // namespace dotforge

@@ -20,6 +20,11 @@ TStereogram::TStereogram(const TStereogramSettings& settings) : settings_(settin
 
 TStereogram::~TStereogram() = default;
 
+void TStereogram::ReplaceSettings(const TStereogramSettings& settings) {
+    settings_ = settings;
+    UpdateGeometry(TGeometryFailure::Record);
+}
+
 void TStereogram::UpdateGeometry(TGeometryFailure failure) {
     geometryError_ = nullptr;
     try {
@@ -33,8 +38,14 @@ void TStereogram::UpdateGeometry(TGeometryFailure failure) {
 }
 
 void TStereogram::UpdateSeparationTable() {
+    // Most writes (a seed, a picture of the same size, the run's own check) leave the table's
+    // inputs as they were: 256 extended divisions spared, a tenth of a small picture's run.
+    const TSeparationInputs inputs = SeparationInputs(geometry_);
+    if (tableInputs_ == inputs) return;
+    tableInputs_.reset();
     try {
         geometry::BuildSeparationTable(geometry_);
+        tableInputs_ = inputs;
     } catch (const EStereogramError&) {
         geometryError_ = std::current_exception();
     }

@@ -264,27 +264,77 @@ void CheckGeometry(const TPreparedJob& job, const TSpelling& spelling) {
 
 std::optional<TPicture> Run(const TPreparedJob& job, const TRenderRequest& request, TStopToken stop,
                             const TRunProgress& progress) {
+    return TRunner().Run(job, request, std::move(stop), progress);
+}
+
+namespace {
+
+// Lets the engine go after a run of a poster's size, and unhooks the caller's progress, on every
+// way out of the run.
+class TAfterRun {
+  public:
+    TAfterRun(std::optional<TStereogram>& engine, const TStereogramSettings& settings)
+        : engine_(engine),
+          keep_(std::int64_t{settings.Width} * settings.Height <= TRunner::kMostPixelsKept) {}
+    ~TAfterRun() {
+        if (!keep_)
+            engine_.reset();
+        else if (engine_)
+            engine_->OnGenerate = nullptr;
+    }
+    TAfterRun(const TAfterRun&) = delete;
+    TAfterRun& operator=(const TAfterRun&) = delete;
+
+  private:
+    std::optional<TStereogram>& engine_;
+    bool keep_;
+};
+
+} // namespace
+
+bool TRunner::Generate(const TPreparedJob& job, const TRenderRequest& request, TStopToken stop,
+                       const TRunProgress& progress) {
     // Refused before the run's buffers are allocated; the run would raise the same.
     if (const TResolveFailure* failure = RunFailure(job.resolution))
         throw EJobFailure(*failure, job.pictures, request.spelling);
-    TStereogram engine(job.runSettings);
+    if (engine_)
+        engine_->ReplaceSettings(job.runSettings);
+    else
+        engine_.emplace(job.runSettings);
+    TStereogram& engine = *engine_;
     engine.SetFixedSeed(request.seed);
     engine.SetThreads(request.threads);
     if (progress)
         engine.OnGenerate = [&progress](TStereogram& sender) { progress(sender.Progress()); };
     try {
-        if (!engine.Generate(stop)) return std::nullopt;
+        return engine.Generate(stop);
     } catch (const EStereogramError& error) {
         TResolveFailure failure;
         failure.message = error.what();
         failure.settings = job.runSettings;
         throw EJobFailure(std::move(failure), job.pictures, request.spelling);
     }
+}
+
+std::optional<TPicture> TRunner::Run(const TPreparedJob& job, const TRenderRequest& request,
+                                     TStopToken stop, const TRunProgress& progress) {
+    const TAfterRun afterRun(engine_, job.runSettings);
+    if (!Generate(job, request, std::move(stop), progress)) return std::nullopt;
     // Shared, not copied: a poster's pixels are held once.
-    const TPicture result = engine.ResultPicture();
+    const TPicture result = engine_->ResultPicture();
     if (!result.HasBitmap()) throw std::runtime_error("the run gave no picture");
     if (!request.print.guides) return result;
-    return TPicture(WithGuides(*result.Bitmap(), engine, *request.print.guides));
+    return TPicture(WithGuides(*result.Bitmap(), *engine_, *request.print.guides));
+}
+
+bool TRunner::RunRows(const TPreparedJob& job, const TRenderRequest& request,
+                      const std::function<void(const TFastDIBVesk& rows)>& take, TStopToken stop,
+                      const TRunProgress& progress) {
+    const TAfterRun afterRun(engine_, job.runSettings);
+    if (!Generate(job, request, std::move(stop), progress)) return false;
+    if (!engine_->ResultRows().HasPixels()) throw std::runtime_error("the run gave no picture");
+    take(engine_->ResultRows());
+    return true;
 }
 
 } // namespace dotforge::job

@@ -43,7 +43,7 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) : format_(format) {
     width_ = width;
     height_ = height;
     stride_ = static_cast<int>(stride);
-    bits_.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+    bits_.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
 }
 
 std::span<std::uint8_t> TBitmap::Row(int y) {

@@ -22,11 +22,13 @@ const browser = await openBrowser({
   extra: { '/bench/': resolve(here, 'index.html'), '/bench/bench.mjs': resolve(here, 'bench.mjs'), '/bench/sphereDepth.mjs': resolve(here, 'sphereDepth.mjs'), '/peers/stereogram.js': peer },
 });
 
+const runs = 33;
+
 async function randomDots() {
   const page = await browser.browser.newPage();
   await page.goto(`${browser.server.url}/bench/`);
   await page.waitForFunction(() => typeof window.benchmark === 'function' && window.Stereogram);
-  const answer = await page.evaluate(() => window.benchmark(15));
+  const answer = await page.evaluate((runs) => window.benchmark(runs), runs);
   await page.close();
   return answer;
 }
@@ -64,7 +66,7 @@ async function turning(model, how, frames = 60) {
 
 try {
   const dots = await randomDots();
-  console.log(`800 x 600 fast random dots, median of 15: Dotforge module ${dots.dotforge.median.toFixed(1)} ms, ` +
+  console.log(`800 x 600 fast random dots, median of ${runs} after a warm-up: Dotforge module ${dots.dotforge.median.toFixed(1)} ms, ` +
     `Stereogram.js ${dots.peer.median.toFixed(1)} ms: ${(dots.ratio).toFixed(3)} of its time` +
     ` (best: ${dots.dotforge.min.toFixed(1)} / ${dots.peer.min.toFixed(1)} ms)`);
   for (const model of ['trefoil.glb', 'pawn.stl'])

@@ -1,11 +1,14 @@
 // The render job's own decisions: the notes on sizes a limit cut, the choices that cannot work,
-// the size a made depth picture gets, and failures worded in each front end's names.
+// the size a made depth picture gets, failures worded in each front end's names, and the runner
+// that keeps one engine from picture to picture.
 
 #include "job/RenderJob.h"
 #include "engine/Kinds.h"
+#include "testsupport/SamePixels.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -141,6 +144,86 @@ TEST(Failures, AreWordedInTheRequestsSpelling) {
             }
         },
         EJobFailure);
+}
+
+// A picture whose every pixel differs from its neighbours', so that a stale row or column shows.
+TPicture Pattern(int width, int height, int salt) {
+    TBitmap bitmap(width, height, TPixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto level = static_cast<std::uint8_t>((x * 7 + y * 13 + salt) % 256);
+            bitmap.SetColor(x, y, {level, static_cast<std::uint8_t>(255 - level), level});
+        }
+    return TPicture(std::move(bitmap));
+}
+
+struct TRunnerCase {
+    const char* name;
+    std::function<void(TRenderRequest&)> set;
+};
+
+TRenderRequest RunnerRequest(const TRunnerCase& c) {
+    TRenderRequest request;
+    request.depth.picture = Pattern(160, 96, 1);
+    request.texture = Pattern(160, 96, 2);
+    request.settings.Width = 160;
+    request.settings.Height = 96;
+    request.seed = 5;
+    c.set(request);
+    return request;
+}
+
+// One engine for picture after picture must give each the pixels a fresh engine gives: nothing of
+// an earlier run (its size, its kind, its inverted depth copy, a run stopped half way) may reach
+// a later one.
+TEST(Runner, GivesEachPictureAsAFreshEngine) {
+    using enum TStereoGramType;
+    const std::vector<TRunnerCase> cases = {
+        {"textured, cross-eyed",
+         [](TRenderRequest& r) {
+             r.settings.StereoType = sgtTextured;
+             r.settings.CrossEyed = true;
+         }},
+        {"fast random dots", [](TRenderRequest& r) { r.settings.StereoType = sgtFastRandomDot; }},
+        {"coloured dots", [](TRenderRequest& r) { r.settings.StereoType = sgtColoredDot; }},
+        {"random-dot textured, blurred, oversampled",
+         [](TRenderRequest& r) {
+             r.settings.StereoType = sgtRandomDotTextured;
+             r.settings.Blur = TBlurType::blurMedium;
+             r.settings.Oversampling = 2;
+         }},
+        {"smaller, nearer",
+         [](TRenderRequest& r) {
+             r.settings.Width = 120;
+             r.settings.Height = 80;
+             r.settings.Max3Ddepth = 3.0;
+         }},
+        {"guides, another seed",
+         [](TRenderRequest& r) {
+             r.print.guides = TGuidesPlace::Bottom;
+             r.seed = 9;
+         }},
+    };
+    TRunner runner;
+    for (const TRunnerCase& c : cases) {
+        const TRenderRequest request = RunnerRequest(c);
+        const TPreparedJob job = Prepare(request);
+        // A run stopped at once leaves the runner's buffers half made.
+        TStopSource stopped;
+        stopped.request_stop();
+        EXPECT_FALSE(runner.Run(job, request, stopped.get_token())) << c.name;
+        const std::optional<TPicture> kept = runner.Run(job, request);
+        const std::optional<TPicture> fresh = job::Run(job, request);
+        ASSERT_TRUE(kept && fresh) << c.name;
+        EXPECT_TRUE(testing::SamePixels(*fresh, *kept)) << c.name;
+        if (request.print.guides) continue;
+        // The rows handed over are the picture's, from the engine kept as well.
+        TBitmap rows(fresh->Width(), fresh->Height(), TPixelFormat::pf24bit);
+        EXPECT_TRUE(runner.RunRows(job, request, [&rows](const TFastDIBVesk& made) {
+            made.Draw(rows, 0, 0);
+        })) << c.name;
+        EXPECT_TRUE(testing::SamePixels(*fresh->Bitmap(), rows)) << c.name;
+    }
 }
 
 } // namespace

@@ -31,6 +31,28 @@ val Notes(const job::TPreparedJob& prepared) {
     return notes;
 }
 
+// Kept from render to render: a page that follows every change renders picture after picture of
+// one size. Only the worker's own thread renders.
+job::TRunner& Runner() {
+    static job::TRunner runner;
+    return runner;
+}
+
+// Puts the picture on the answer; false when stopped. Without guides the picture is made from
+// the engine's own rows: one copy of it fewer.
+bool SetImage(val& answer, const job::TPreparedJob& prepared, const job::TRenderRequest& request,
+              TStopToken stop, const job::TRunProgress& progress, const val& into) {
+    if (!request.print.guides)
+        return Runner().RunRows(
+            prepared, request,
+            [&](const TFastDIBVesk& rows) { answer.set("image", PageImage(rows, into)); },
+            std::move(stop), progress);
+    const std::optional<TPicture> result =
+        Runner().Run(prepared, request, std::move(stop), progress);
+    if (result) answer.set("image", PageImage(*result->Bitmap(), into));
+    return result.has_value();
+}
+
 val Rendered(const val& depth, const val& texture, const val& settings, const val& shouldStop,
              const val& into) {
     if (depth.isNull() || depth.isUndefined())
@@ -41,15 +63,15 @@ val Rendered(const val& depth, const val& texture, const val& settings, const va
     job::CheckOutputSize(prepared, request.print, job::KeywordSpelling());
     TStopSource stop;
     const bool stoppable = shouldStop.typeOf().as<std::string>() == "function";
-    const std::optional<TPicture> result = job::Run(prepared, request, stop.get_token(), [&](int) {
+    const auto checkStop = [&](int) {
         if (stoppable && shouldStop().as<bool>()) stop.request_stop();
-    });
+    };
     val answer = val::object();
-    if (!result) {
+    const bool rendered = SetImage(answer, prepared, request, stop.get_token(), checkStop, into);
+    if (!rendered) {
         answer.set("stopped", true);
         return answer;
     }
-    answer.set("image", PageImage(*result->Bitmap(), into));
     answer.set("dpi", prepared.runSettings.DPI);
     answer.set("notes", Notes(prepared));
     answer.set("problems", Problems(prepared.resolution));

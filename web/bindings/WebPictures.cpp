@@ -34,6 +34,49 @@ std::vector<std::uint8_t>& Scratch() {
     return scratch;
 }
 
+// Grey values as an 8-bit picture with a grey colour table, as grey picture files load: a third
+// of the memory of a colour bitmap, and the engine reads it the same.
+TBitmap GreyBitmap(const val& data, int width, int height) {
+    TBitmap bitmap(width, height, TPixelFormat::pf8bit);
+    std::vector<TDibColor>& palette = bitmap.Palette();
+    palette.resize(256);
+    for (int v = 0; v < 256; ++v) {
+        const auto level = static_cast<std::uint8_t>(v);
+        palette[static_cast<std::size_t>(v)] = {level, level, level};
+    }
+    const auto rowBytes = static_cast<std::size_t>(width);
+    if (bitmap.Stride() == width) {
+        // Rows without padding: the values go in as they are, in one copy.
+        val(typed_memory_view(rowBytes * static_cast<std::size_t>(height), bitmap.Row(0).data()))
+            .call<void>("set", data);
+        return bitmap;
+    }
+    std::vector<std::uint8_t>& values = Scratch();
+    values.resize(rowBytes * static_cast<std::size_t>(height));
+    val(typed_memory_view(values.size(), values.data())).call<void>("set", data);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(bitmap.Row(y).data(), values.data() + rowBytes * static_cast<std::size_t>(y),
+                    rowBytes);
+    return bitmap;
+}
+
+TBitmap ColourBitmap(const val& data, int width, int height) {
+    std::vector<std::uint8_t>& values = Scratch();
+    values.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    val(typed_memory_view(values.size(), values.data())).call<void>("set", data);
+    TBitmap bitmap(width, height, TPixelFormat::pf24bit);
+    const std::uint8_t* from = values.data();
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = bitmap.Row(y).data();
+        for (int x = 0; x < width; ++x, out += 3, from += 4) {
+            out[0] = from[2];
+            out[1] = from[1];
+            out[2] = from[0];
+        }
+    }
+    return bitmap;
+}
+
 } // namespace
 
 TBitmap BitmapFromPage(const val& picture, const char* role) {
@@ -63,57 +106,26 @@ TBitmap BitmapFromPage(const val& picture, const char* role) {
                                            std::to_string(height) + " picture takes " +
                                            std::to_string(pixels) + " (grey) or " +
                                            std::to_string(pixels * 4) + " (RGBA)");
-    std::vector<std::uint8_t>& values = Scratch();
-    values.resize(static_cast<std::size_t>(length));
-    val(typed_memory_view(values.size(), values.data())).call<void>("set", data);
-    TBitmap bitmap(width, height, TPixelFormat::pf24bit);
-    const std::uint8_t* from = values.data();
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* out = bitmap.Row(y).data();
-        if (grey) {
-            for (int x = 0; x < width; ++x, out += 3)
-                out[0] = out[1] = out[2] = *from++;
-        } else {
-            for (int x = 0; x < width; ++x, out += 3, from += 4) {
-                out[0] = from[2];
-                out[1] = from[1];
-                out[2] = from[0];
-            }
-        }
-    }
-    return bitmap;
+    return grey ? GreyBitmap(data, width, height) : ColourBitmap(data, width, height);
 }
 
-val PageImage(const TBitmap& bitmap, const val& into) {
-    const int width = bitmap.Width();
-    const int height = bitmap.Height();
-    const std::size_t pixels = static_cast<std::size_t>(width) * height;
-    std::vector<std::uint8_t>& rgba = Scratch();
-    rgba.resize(pixels * 4);
-    std::uint8_t* out = rgba.data();
-    if (bitmap.Format() == TPixelFormat::pf24bit) {
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* in = bitmap.Row(y).data();
-            // A pixel a store: red, green, blue, alpha in memory order (WebAssembly is
-            // little-endian).
-            for (int x = 0; x < width; ++x, in += 3, out += 4) {
-                const std::uint32_t pixel = in[2] | (in[1] << 8) | (in[0] << 16) | 0xff000000u;
-                std::memcpy(out, &pixel, sizeof pixel);
-            }
-        }
-    } else {
-        std::vector<TDibColor> colours(static_cast<std::size_t>(width));
-        for (int y = 0; y < height; ++y) {
-            bitmap.ColoursOfRow(y, colours);
-            for (const TDibColor& colour : colours) {
-                out[0] = colour.r;
-                out[1] = colour.g;
-                out[2] = colour.b;
-                out[3] = 255;
-                out += 4;
-            }
+namespace {
+
+// Blue, green, red rows into red, green, blue, alpha (opaque).
+template <class RowOf>
+void RgbaOfRows(int width, int height, RowOf rowOf, std::uint8_t* out) {
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = rowOf(y);
+        // A pixel a store: red, green, blue, alpha in memory order (WebAssembly is
+        // little-endian).
+        for (int x = 0; x < width; ++x, in += 3, out += 4) {
+            const std::uint32_t pixel = in[2] | (in[1] << 8) | (in[0] << 16) | 0xff000000u;
+            std::memcpy(out, &pixel, sizeof pixel);
         }
     }
+}
+
+val ImageOf(const std::vector<std::uint8_t>& rgba, int width, int height, const val& into) {
     val image = val::object();
     image.set("width", width);
     image.set("height", height);
@@ -123,6 +135,50 @@ val PageImage(const TBitmap& bitmap, const val& into) {
     copy.call<void>("set", val(typed_memory_view(rgba.size(), rgba.data())));
     image.set("data", copy);
     return image;
+}
+
+std::vector<std::uint8_t>& RgbaScratch(int width, int height) {
+    std::vector<std::uint8_t>& rgba = Scratch();
+    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    return rgba;
+}
+
+} // namespace
+
+val PageImage(const TBitmap& bitmap, const val& into) {
+    const int width = bitmap.Width();
+    const int height = bitmap.Height();
+    std::vector<std::uint8_t>& rgba = RgbaScratch(width, height);
+    if (bitmap.Format() == TPixelFormat::pf24bit) {
+        RgbaOfRows(
+            width, height, [&bitmap](int y) { return bitmap.Row(y).data(); }, rgba.data());
+        return ImageOf(rgba, width, height, into);
+    }
+    std::uint8_t* out = rgba.data();
+    std::vector<TDibColor> colours(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        bitmap.ColoursOfRow(y, colours);
+        for (const TDibColor& colour : colours) {
+            out[0] = colour.r;
+            out[1] = colour.g;
+            out[2] = colour.b;
+            out[3] = 255;
+            out += 4;
+        }
+    }
+    return ImageOf(rgba, width, height, into);
+}
+
+val PageImage(const TFastDIBVesk& rows, const val& into) {
+    std::vector<std::uint8_t>& rgba = RgbaScratch(rows.Width(), rows.Height());
+    const std::vector<std::uint8_t*>& scanlines = rows.Scanlines();
+    RgbaOfRows(
+        rows.Width(), rows.Height(),
+        [&scanlines](int y) -> const std::uint8_t* {
+            return scanlines[static_cast<std::size_t>(y)];
+        },
+        rgba.data());
+    return ImageOf(rgba, rows.Width(), rows.Height(), into);
 }
 
 val PageGrey(const std::vector<std::uint8_t>& values, int width, int height) {

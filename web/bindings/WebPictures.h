@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pixelbuffer/Bitmap.h"
+#include "pixelbuffer/FastDibVesk.h"
 
 #include <emscripten/val.h>
 
@@ -18,6 +19,8 @@ TBitmap BitmapFromPage(const emscripten::val& picture, const char* role);
 // (opaque), as ImageData holds it: `into` when it is one of the right length, else a new one.
 emscripten::val PageImage(const TBitmap& bitmap,
                           const emscripten::val& into = emscripten::val::undefined());
+// The engine's rows, likewise.
+emscripten::val PageImage(const TFastDIBVesk& rows, const emscripten::val& into);
 
 // Grey values as { width, height, data } with data a new Uint8Array of one value a pixel.
 emscripten::val PageGrey(const std::vector<std::uint8_t>& values, int width, int height);

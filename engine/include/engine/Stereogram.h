@@ -2,9 +2,9 @@
 
 #include "engine/Resolution.h"
 #include "engine/StereogramTypes.h"
-#include "pixelbuffer/StopToken.h"
 #include "pixelbuffer/FastDibVesk.h"
 #include "pixelbuffer/Picture.h"
+#include "pixelbuffer/StopToken.h"
 
 #include <cstdint>
 #include <exception>
@@ -32,6 +32,10 @@ class TStereogram {
     TStereogram(const TStereogram&) = delete;
     TStereogram& operator=(const TStereogram&) = delete;
     ~TStereogram();
+
+    // Takes exactly these settings, as the constructor does, without clamping them again. The
+    // buffers of earlier runs stay, so that a run of the same size as the last needs no memory.
+    void ReplaceSettings(const TStereogramSettings& settings);
 
     const TStereogramSettings& Settings() const { return settings_; }
     const TPicture& DepthMap() const { return settings_.DepthMap; }
@@ -92,6 +96,9 @@ class TStereogram {
     bool Generate(TStopToken stop = {});
     // The last result as a Width x Height picture; empty before the first run.
     const TPicture& ResultPicture();
+    // The rows ResultPicture copies, as the last run left them, until the next run starts: for a
+    // caller that converts every pixel into a format of its own and needs no picture.
+    const TFastDIBVesk& ResultRows() const { return resultBuffer_; }
     std::int32_t Progress() const { return progress_; }
     bool Running() const { return running_; }
 
@@ -119,6 +126,9 @@ class TStereogram {
     TStereogramSettings settings_;
     TStereogramGeometry geometry_;
     std::exception_ptr geometryError_;
+    // What geometry_'s separation table was last made from; nothing before the first table and
+    // after a failed one.
+    std::optional<TSeparationInputs> tableInputs_;
 
     TPicture resultImage_;
     TFastDIBVesk resultBuffer_;

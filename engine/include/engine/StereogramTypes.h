@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace dotforge {
@@ -90,5 +91,26 @@ struct TStereogramGeometry {
     std::int32_t BlurDivisor = 0;
     std::array<std::int32_t, 256> SeparationTable{};
 };
+
+// The derived values the separation table is made from, by their bits: while they keep them,
+// the table stays right.
+struct TSeparationInputs {
+    std::uint64_t farDepth = 0;
+    std::uint64_t nearDepth = 0;
+    std::uint64_t viewDistance = 0;
+    std::int32_t eyeSeparationOs = 0;
+
+    bool operator==(const TSeparationInputs&) const = default;
+};
+
+inline TSeparationInputs SeparationInputs(const TStereogramGeometry& g) {
+    // By memcpy: the WebAssembly build's library has no std::bit_cast.
+    const auto bits = [](double value) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    return {bits(g.FarDepthPx), bits(g.NearDepthPx), bits(g.ViewDistancePx), g.EyeSeparationOs};
+}
 
 } // namespace dotforge

@@ -5,9 +5,9 @@
 #include "engine/Resolution.h"
 #include "engine/SettingRules.h"
 #include "engine/Stereogram.h"
-#include "pixelbuffer/StopToken.h"
 #include "job/ProblemText.h"
 #include "pixelbuffer/Bitmap.h"
+#include "pixelbuffer/StopToken.h"
 
 #include <cstdint>
 #include <functional>
@@ -158,5 +158,31 @@ using TRunProgress = std::function<void(int percent)>;
 // returns nothing when stop was requested.
 std::optional<TPicture> Run(const TPreparedJob& job, const TRenderRequest& request,
                             TStopToken stop = {}, const TRunProgress& progress = {});
+
+// Runs jobs one after another on one engine, which keeps its buffers from run to run: a front
+// end that renders picture after picture of one size (a live page) then asks for no new memory
+// of megabytes for each. Only a picture up to kMostPixelsKept keeps them; a poster's would hold
+// its memory long after. One thread at a time.
+class TRunner {
+  public:
+    static constexpr std::int64_t kMostPixelsKept = std::int64_t{1} << 22;
+
+    // As job::Run.
+    std::optional<TPicture> Run(const TPreparedJob& job, const TRenderRequest& request,
+                                TStopToken stop = {}, const TRunProgress& progress = {});
+    // As Run, but hands the engine's own rows to take instead of making a picture of them, and
+    // adds no guides: a front end that converts every pixel into a format of its own spares a
+    // copy of the picture. Returns false when stop was requested.
+    bool RunRows(const TPreparedJob& job, const TRenderRequest& request,
+                 const std::function<void(const TFastDIBVesk& rows)>& take, TStopToken stop = {},
+                 const TRunProgress& progress = {});
+
+  private:
+    // Sets the engine up for the job and runs it; false when stop was requested.
+    bool Generate(const TPreparedJob& job, const TRenderRequest& request, TStopToken stop,
+                  const TRunProgress& progress);
+
+    std::optional<TStereogram> engine_;
+};
 
 } // namespace dotforge::job

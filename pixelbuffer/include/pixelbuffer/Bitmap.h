@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace dotforge {
@@ -26,6 +29,37 @@ bool IsIndexed(TPixelFormat format);
 
 // Stride of one row in bytes, rounded up to 4 bytes; 0 when the width is 0 or less.
 std::int64_t BitmapStride(std::int64_t width, TPixelFormat format);
+
+// Pixel memory that comes zeroed: the big blocks from the system, the small ones cleared here. An
+// element made without a value keeps that zero, so that a new bitmap's memory is not cleared a
+// second time before its pixels are written.
+template <class T>
+struct TZeroedPixelAllocator : TBigAllocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TZeroedPixelAllocator<U>;
+    };
+
+    TZeroedPixelAllocator() = default;
+    template <class U>
+    explicit TZeroedPixelAllocator(const TZeroedPixelAllocator<U>&) {}
+
+    T* allocate(std::size_t count) {
+        T* memory = TBigAllocator<T>::allocate(count);
+        if (count * sizeof(T) < TBigAllocator<T>::kBigFrom)
+            std::memset(static_cast<void*>(memory), 0, count * sizeof(T));
+        return memory;
+    }
+
+    // Only for elements of a block just allocated: a vector that shrank and grew again would
+    // keep old values here.
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
 
 // Bitmaps larger than this are refused before anything is allocated.
 inline constexpr std::int64_t kMaxBitmapBytes = std::int64_t{1} << 32;
@@ -70,7 +104,8 @@ class TBitmap {
     int height_ = 0;
     int stride_ = 0;
     TPixelFormat format_ = TPixelFormat::pf24bit;
-    std::vector<std::uint8_t, TBigAllocator<std::uint8_t>> bits_;
+    // Sized once, from empty, in the constructor.
+    std::vector<std::uint8_t, TZeroedPixelAllocator<std::uint8_t>> bits_;
     std::vector<TDibColor> palette_;
 };
 
