@@ -31,6 +31,8 @@ val Notes(const job::TPreparedJob& prepared) {
     return notes;
 }
 
+constexpr int kRowsBetweenStopChecks = 8;
+
 // Kept from render to render: a page that follows every change renders picture after picture of
 // one size. Only the worker's own thread renders.
 job::TRunner& Runner() {
@@ -63,8 +65,13 @@ val Rendered(const val& depth, const val& texture, const val& settings, const va
     job::CheckOutputSize(prepared, request.print, job::KeywordSpelling());
     TStopSource stop;
     const bool stoppable = shouldStop.typeOf().as<std::string>() == "function";
+    // Asked every few rows, not after each: a call out to the page per row took 3 % of an
+    // 800 x 600 picture's time, and a few rows take a fraction of a millisecond.
+    int rowsSinceAsked = 0;
     const auto checkStop = [&](int) {
-        if (stoppable && shouldStop().as<bool>()) stop.request_stop();
+        if (!stoppable || ++rowsSinceAsked < kRowsBetweenStopChecks) return;
+        rowsSinceAsked = 0;
+        if (shouldStop().as<bool>()) stop.request_stop();
     };
     val answer = val::object();
     const bool rendered = SetImage(answer, prepared, request, stop.get_token(), checkStop, into);

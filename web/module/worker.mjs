@@ -4,9 +4,13 @@ import { pngBytes } from './png.mjs';
 
 let engine;
 let threaded = false;
-// Rows rendered at once in the threaded build: this worker's thread and a pool of helpers made
-// at start, one fewer. More than eight gain little next to the memory each helper costs.
+// Rows rendered at once in the threaded build at most: this worker's thread and a pool of helpers
+// made at start, one fewer. More than eight gain little next to the memory each helper costs.
 const threadsAtOnce = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8));
+// Unless a request says otherwise, one core is left to the page's own thread, which would
+// otherwise take turns with the rows: on two cores an 800 x 600 picture took a quarter longer on
+// two threads than on one.
+const threadsByDefault = Math.max(1, threadsAtOnce - 1);
 // Where the page counts its renders (a SharedArrayBuffer, where the page has one): a render
 // stops between rows once a newer one is counted.
 let renderCount = null;
@@ -32,7 +36,7 @@ function checked(answer) {
 const operations = {
     render({ depth, texture, settings, count, into }) {
         const given = { ...settings };
-        given.threads ??= threadsAtOnce;
+        given.threads ??= threadsByDefault;
         // Without threads the engine renders on this worker alone.
         if (!threaded) given.threads = 1;
         const shouldStop = renderCount ? () => Atomics.load(renderCount, 0) !== count : undefined;
@@ -54,7 +58,7 @@ const operations = {
     },
     reveal({ picture, settings }) {
         const given = { ...settings };
-        given.threads ??= threadsAtOnce;
+        given.threads ??= threadsByDefault;
         if (!threaded) given.threads = 1;
         const answer = checked(engine.reveal(picture, given));
         const transfer = [answer.depth.data.buffer, answer.confidence.data.buffer, answer.overlay.data.buffer];

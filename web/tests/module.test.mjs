@@ -93,7 +93,8 @@ describe('render gives the command line\'s pixels', () => {
             const single = await renderInPage('single', depth, texture, c.settings);
             assert.deepEqual([single.width, single.height], [expected.width, expected.height]);
             assert.equal(single.digest, pixelDigest(expected), 'single-threaded build');
-            const threads = await renderInPage('threads', depth, texture, c.settings);
+            // Two threads on any machine: by default the module leaves a core to the page.
+            const threads = await renderInPage('threads', depth, texture, { ...c.settings, threads: 2 });
             assert.equal(threads.digest, single.digest, 'threaded build');
             // The DPI the picture is for, as the command line's file states it.
             assert.equal(Math.round(single.dpi / 0.0254), expected.pixelsPerMetre);
