@@ -38,8 +38,9 @@ void TStereogram::UpdateGeometry(TGeometryFailure failure) {
 }
 
 void TStereogram::UpdateSeparationTable() {
-    // Most writes (a seed, a picture of the same size, the run's own check) leave the table's
-    // inputs as they were: 256 extended divisions spared, a tenth of a small picture's run.
+    // Most writes (a picture of the same size, a kind, the run's own check, the same settings
+    // again) leave the table's inputs as they were: 512 extended divisions spared, a tenth of a
+    // small picture's run in WebAssembly.
     const TSeparationInputs inputs = SeparationInputs(geometry_);
     if (tableInputs_ == inputs) return;
     tableInputs_.reset();

@@ -297,6 +297,10 @@ bool TRunner::Generate(const TPreparedJob& job, const TRenderRequest& request, T
     // Refused before the run's buffers are allocated; the run would raise the same.
     if (const TResolveFailure* failure = RunFailure(job.resolution))
         throw EJobFailure(*failure, job.pictures, request.spelling);
+    // Still running when this thread starts another run: the last one was torn down without its
+    // stack unwinding (a JavaScript exception through WebAssembly does that), so the engine is
+    // made anew rather than refusing every run from now on.
+    if (engine_ && engine_->Running()) engine_.reset();
     if (engine_)
         engine_->ReplaceSettings(job.runSettings);
     else
@@ -304,6 +308,7 @@ bool TRunner::Generate(const TPreparedJob& job, const TRenderRequest& request, T
     TStereogram& engine = *engine_;
     engine.SetFixedSeed(request.seed);
     engine.SetThreads(request.threads);
+    engine.OnGenerate = nullptr;
     if (progress)
         engine.OnGenerate = [&progress](TStereogram& sender) { progress(sender.Progress()); };
     try {

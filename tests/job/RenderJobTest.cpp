@@ -178,6 +178,8 @@ TRenderRequest RunnerRequest(const TRunnerCase& c) {
 // a later one.
 TEST(Runner, GivesEachPictureAsAFreshEngine) {
     using enum TStereoGramType;
+    // Neighbours differ in one input of the separation table at a time, so that a table kept
+    // when one of them changed shows.
     const std::vector<TRunnerCase> cases = {
         {"textured, cross-eyed",
          [](TRenderRequest& r) {
@@ -185,23 +187,34 @@ TEST(Runner, GivesEachPictureAsAFreshEngine) {
              r.settings.CrossEyed = true;
          }},
         {"fast random dots", [](TRenderRequest& r) { r.settings.StereoType = sgtFastRandomDot; }},
-        {"coloured dots", [](TRenderRequest& r) { r.settings.StereoType = sgtColoredDot; }},
-        {"random-dot textured, blurred, oversampled",
+        {"further away, one thread",
          [](TRenderRequest& r) {
-             r.settings.StereoType = sgtRandomDotTextured;
-             r.settings.Blur = TBlurType::blurMedium;
-             r.settings.Oversampling = 2;
+             r.settings.ObservDistance = 20.0;
+             r.threads = 1;
          }},
-        {"smaller, nearer",
+        {"coloured dots", [](TRenderRequest& r) { r.settings.StereoType = sgtColoredDot; }},
+        {"the near plane nearer", [](TRenderRequest& r) { r.settings.Min3Ddepth = 5.0; }},
+        {"guides, another seed",
+         [](TRenderRequest& r) {
+             r.print.guides = TGuidesPlace::Bottom;
+             r.seed = 9;
+         }},
+        {"smaller, the far plane nearer",
          [](TRenderRequest& r) {
              r.settings.Width = 120;
              r.settings.Height = 80;
              r.settings.Max3Ddepth = 3.0;
          }},
-        {"guides, another seed",
+        {"the first settings again", [](TRenderRequest&) {}},
+        {"random-dot textured, oversampled",
          [](TRenderRequest& r) {
-             r.print.guides = TGuidesPlace::Bottom;
-             r.seed = 9;
+             r.settings.StereoType = sgtRandomDotTextured;
+             r.settings.Oversampling = 2;
+         }},
+        {"another DPI, blurred",
+         [](TRenderRequest& r) {
+             r.settings.DPI = 96;
+             r.settings.Blur = TBlurType::blurMedium;
          }},
     };
     TRunner runner;
@@ -212,7 +225,11 @@ TEST(Runner, GivesEachPictureAsAFreshEngine) {
         TStopSource stopped;
         stopped.request_stop();
         EXPECT_FALSE(runner.Run(job, request, stopped.get_token())) << c.name;
-        const std::optional<TPicture> kept = runner.Run(job, request);
+        // Progress is told for this run only; the runs after it must call nothing of it.
+        int percent = -1;
+        const std::optional<TPicture> kept =
+            runner.Run(job, request, {}, [&percent](int done) { percent = done; });
+        EXPECT_EQ(percent, 100) << c.name;
         const std::optional<TPicture> fresh = job::Run(job, request);
         ASSERT_TRUE(kept && fresh) << c.name;
         EXPECT_TRUE(testing::SamePixels(*fresh, *kept)) << c.name;

@@ -44,7 +44,7 @@ export interface Settings {
     /** 0..4294967295: the same inputs and seed give the same pixels. */
     seed?: number | null;
     guides?: boolean | 'top' | 'bottom' | null;
-    /** Rows rendered at once (threaded build): by default one fewer than the cores, leaving one to the page; 0 takes every worker. */
+    /** Rows rendered at once (threaded build): by default one fewer than the cores (1 to 7), leaving one to the page; 0 takes every worker. */
     threads?: number | null;
 }
 

@@ -7,7 +7,7 @@ let threaded = false;
 // Rows rendered at once in the threaded build at most: this worker's thread and a pool of helpers
 // made at start, one fewer. More than eight gain little next to the memory each helper costs.
 const threadsAtOnce = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8));
-// Unless a request says otherwise, one core is left to the page's own thread, which would
+// Unless a render says otherwise, one core is left to the page's own thread, which would
 // otherwise take turns with the rows: on two cores an 800 x 600 picture took a quarter longer on
 // two threads than on one.
 const threadsByDefault = Math.max(1, threadsAtOnce - 1);
@@ -58,7 +58,7 @@ const operations = {
     },
     reveal({ picture, settings }) {
         const given = { ...settings };
-        given.threads ??= threadsByDefault;
+        given.threads ??= threadsAtOnce;
         if (!threaded) given.threads = 1;
         const answer = checked(engine.reveal(picture, given));
         const transfer = [answer.depth.data.buffer, answer.confidence.data.buffer, answer.overlay.data.buffer];

@@ -34,7 +34,8 @@ class TStereogram {
     ~TStereogram();
 
     // Takes exactly these settings, as the constructor does, without clamping them again. The
-    // buffers of earlier runs stay, so that a run of the same size as the last needs no memory.
+    // buffers of earlier runs stay, so that a run of the same size as the last makes no new result
+    // or depth buffer.
     void ReplaceSettings(const TStereogramSettings& settings);
 
     const TStereogramSettings& Settings() const { return settings_; }

@@ -159,10 +159,10 @@ using TRunProgress = std::function<void(int percent)>;
 std::optional<TPicture> Run(const TPreparedJob& job, const TRenderRequest& request,
                             TStopToken stop = {}, const TRunProgress& progress = {});
 
-// Runs jobs one after another on one engine, which keeps its buffers from run to run: a front
-// end that renders picture after picture of one size (a live page) then asks for no new memory
-// of megabytes for each. Only a picture up to kMostPixelsKept keeps them; a poster's would hold
-// its memory long after. One thread at a time.
+// Runs jobs one after another on one engine, which keeps its result and depth buffers and its
+// separation table from run to run: a front end that renders picture after picture of one size (a
+// live page) then makes them once. Only a picture up to kMostPixelsKept keeps them; a poster's
+// would hold its memory long after. One thread at a time.
 class TRunner {
   public:
     static constexpr std::int64_t kMostPixelsKept = std::int64_t{1} << 22;
