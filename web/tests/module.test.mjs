@@ -101,6 +101,23 @@ describe('render gives the command line\'s pixels', () => {
         });
     }
 
+    test('grey values give the pixels of the same picture in RGBA, with rows padded or not', async () => {
+        const outcome = await page.evaluate(async () => {
+            const results = [];
+            for (const width of [800, 801, 803]) {
+                const height = 41;
+                const grey = new Uint8Array(width * height).map((_, i) => (i * 7 + Math.floor(i / width) * 13) & 255);
+                const rgba = new Uint8Array(width * height * 4).map((_, i) => (i % 4 === 3 ? 255 : grey[i >> 2]));
+                const settings = { kind: 'fast-random-dot', width, height, seed: 3 };
+                const fromGrey = await dotforge.render({ width, height, data: grey }, settings);
+                const fromRgba = await dotforge.render({ width, height, data: rgba }, settings);
+                results.push([width, await pixelDigest(fromGrey.image) === await pixelDigest(fromRgba.image)]);
+            }
+            return results;
+        });
+        assert.deepEqual(outcome, [[800, true], [801, true], [803, true]]);
+    });
+
     test('another seed gives other dots', async () => {
         const depth = served('sphere.png');
         const one = await renderInPage('single', depth, null, { seed: 1 });
