@@ -68,8 +68,13 @@ TSettingRule Whole(TSetting id, std::string property, std::string unit,
     return rule;
 }
 
-TSettingRule Ranged(TSettingRule rule, const TWholeRange& range,
-                    std::optional<std::int32_t> largeHigh = std::nullopt) {
+// A whole number with a fixed range, which gives its initial value too.
+TSettingRule WholeInRange(TSetting id, std::string property, std::string unit,
+                          std::optional<std::int32_t> TSettingValues::*field,
+                          const TWholeRange& range, std::string description,
+                          std::optional<std::int32_t> largeHigh = std::nullopt) {
+    TSettingRule rule = Whole(id, std::move(property), std::move(unit), field, range.initial,
+                              std::move(description));
     rule.range = range;
     rule.largeHigh = largeHigh;
     return rule;
@@ -134,61 +139,56 @@ std::vector<TSettingRule> MakeRules() {
              {"medium", Ordinal(TBlurType::blurMedium)},
              {"heavy", Ordinal(TBlurType::blurHeavy)}},
             initial.Blur, "Random jitter added to every separation"),
-        Ranged(Whole(TSetting::DotIntensity, "DotIntensity", "", &TSettingValues::DotIntensity,
-                     kDotIntensity.initial,
+        WholeInRange(TSetting::DotIntensity, "DotIntensity", "", &TSettingValues::DotIntensity,
+                     kDotIntensity,
                      "Black-and-white dots: N+1 in 100 new dots are black; " +
                          RangeText(kDotIntensity) + ", clamped" +
                          Default(Text(kDotIntensity.initial))),
-               kDotIntensity),
         Choice<TRandomDotColorType, &TSettingValues::RandomDotColor, RandomDotColorTypeFromOrdinal>(
             TSetting::DotColor, "RandomDotColor",
             {{"bw", Ordinal(TRandomDotColorType::dctBlackWhite)},
              {"rgb", Ordinal(TRandomDotColorType::dctRGB)}},
             initial.RandomDotColor, "Random dots in black and white or in colour"),
-        Ranged(Whole(TSetting::Oversampling, "Oversampling", "", &TSettingValues::Oversampling,
-                     kOversampling.initial,
+        WholeInRange(TSetting::Oversampling, "Oversampling", "", &TSettingValues::Oversampling,
+                     kOversampling,
                      "Columns computed per output pixel by the textured kinds; " +
                          RangeText(kOversampling) +
                          ", clamped; always 1 for fast-random-dot and colored-dot" +
                          Default(Text(kOversampling.initial))),
-               kOversampling),
         Distance(TSetting::ObservDistance, "ObservDistance", &TSettingValues::ObservDistance,
                  kInitialObservDistance, "Viewing distance in front of the picture"),
         Distance(TSetting::MaxDepth, "Max3Ddepth", &TSettingValues::Max3Ddepth, kInitialMax3Ddepth,
                  "Distance of the far plane (black) behind the picture"),
         Distance(TSetting::MinDepth, "Min3Ddepth", &TSettingValues::Min3Ddepth, kInitialMin3Ddepth,
                  "Distance behind the picture that white approaches"),
-        Ranged(
-            Whole(TSetting::DPI, "DPI", "pixels per inch", &TSettingValues::DPI, kDpi.initial,
-                  "Output pixels per inch; below " + Text(kDpi.low) + " gives " +
-                      Text(kDpi.belowLow) +
-                      ". Written before the width and height: when larger than the width or height "
-                      "in force then (the initial " +
-                      Text(kWidth.initial) + " x " + Text(kHeight.initial) +
-                      ", grown to a larger depth picture's size; colored-dot: the depth picture's "
-                      "size), it becomes half that side, which ends below " +
-                      Text(kDpi.low) + " for a side under " + Text(2 * kDpi.low) + " pixels" +
-                      Default(Text(kDpi.initial))),
-            kDpi),
-        Ranged(
-            Whole(
-                TSetting::Height, "Height", "pixels", &TSettingValues::Height, kHeight.initial,
-                "Output height in pixels; " + RangeText(kHeight) + ", below " + Text(kHeight.low) +
-                    " gives " + Text(kHeight.belowLow) + LargeNote(kLargeHeight) + " (default " +
-                    Text(kHeight.initial) +
-                    ", or the depth picture's height when taller, within the limit; a taller depth "
-                    "picture is cropped around its centre; colored-dot: the depth picture's "
-                    "height)"),
-            kHeight, kLargeHeight.high),
-        Ranged(
-            Whole(TSetting::Width, "Width", "pixels", &TSettingValues::Width, kWidth.initial,
-                  "Output width in pixels; " + RangeText(kWidth) + ", below " + Text(kWidth.low) +
-                      " gives " + Text(kWidth.belowLow) + LargeNote(kLargeWidth) + " (default " +
-                      Text(kWidth.initial) +
-                      ", or the depth picture's width when wider, within the limit; a wider depth "
-                      "picture is cropped around its centre; colored-dot: the depth picture's "
-                      "width)"),
-            kWidth, kLargeWidth.high),
+        WholeInRange(
+            TSetting::DPI, "DPI", "pixels per inch", &TSettingValues::DPI, kDpi,
+            "Output pixels per inch; below " + Text(kDpi.low) + " gives " + Text(kDpi.belowLow) +
+                ". Written before the width and height: when larger than the width or height "
+                "in force then (the initial " +
+                Text(kWidth.initial) + " x " + Text(kHeight.initial) +
+                ", grown to a larger depth picture's size; colored-dot: the depth picture's "
+                "size), it becomes half that side, which ends below " +
+                Text(kDpi.low) + " for a side under " + Text(2 * kDpi.low) + " pixels" +
+                Default(Text(kDpi.initial))),
+        WholeInRange(
+            TSetting::Height, "Height", "pixels", &TSettingValues::Height, kHeight,
+            "Output height in pixels; " + RangeText(kHeight) + ", below " + Text(kHeight.low) +
+                " gives " + Text(kHeight.belowLow) + LargeNote(kLargeHeight) + " (default " +
+                Text(kHeight.initial) +
+                ", or the depth picture's height when taller, within the limit; a taller depth "
+                "picture is cropped around its centre; colored-dot: the depth picture's "
+                "height)",
+            kLargeHeight.high),
+        WholeInRange(
+            TSetting::Width, "Width", "pixels", &TSettingValues::Width, kWidth,
+            "Output width in pixels; " + RangeText(kWidth) + ", below " + Text(kWidth.low) +
+                " gives " + Text(kWidth.belowLow) + LargeNote(kLargeWidth) + " (default " +
+                Text(kWidth.initial) +
+                ", or the depth picture's width when wider, within the limit; a wider depth "
+                "picture is cropped around its centre; colored-dot: the depth picture's "
+                "width)",
+            kLargeWidth.high),
         Whole(TSetting::Separation, "Separation", "pixels", &TSettingValues::Separation,
               initialSeparation,
               "Pattern width at the far plane, from 1 to below 2.5 x DPI; sets the far depth to "

@@ -92,30 +92,34 @@ void StorePaper(const TKeywordValue& value, TKeywordSettings& run) {
     run.print.paperName = text;
 }
 
-// The keywords that are not the engine's settings; false when the name is none of them.
-bool StoreRunKeyword(const std::string& name, const TKeywordValue& value, const TFlagWords& words,
-                     TKeywordSettings& run) {
-    if (name == "paper")
-        StorePaper(value, run);
-    else if (name == "seed")
-        run.seed = Whole<std::uint32_t>(name, value);
-    else if (name == "guides")
-        run.print.guides = Guides(value, words);
-    else if (name == "fit")
-        run.print.fit = Flag(name, value, words);
-    else if (name == "scale_texture")
-        run.print.scaleTexture = Flag(name, value, words);
-    else if (name == "threads")
-        run.threads = Whole<std::int32_t>(name, value, 0, kMaxThreads);
-    else
-        return false;
-    return true;
-}
+// The keywords that are not the engine's settings, each with where its value goes.
+struct TRunKeyword {
+    const char* name;
+    void (*store)(const std::string& name, const TKeywordValue& value, const TFlagWords& words,
+                  TKeywordSettings& run);
+};
 
-bool RunKeywordNamed(const std::string& name) {
-    for (const char* known : {"paper", "seed", "guides", "fit", "scale_texture", "threads"})
-        if (name == known) return true;
-    return false;
+constexpr TRunKeyword kRunKeywords[] = {
+    {"paper", [](const std::string&, const TKeywordValue& value, const TFlagWords&,
+                 TKeywordSettings& run) { StorePaper(value, run); }},
+    {"seed", [](const std::string& name, const TKeywordValue& value, const TFlagWords&,
+                TKeywordSettings& run) { run.seed = Whole<std::uint32_t>(name, value); }},
+    {"guides", [](const std::string&, const TKeywordValue& value, const TFlagWords& words,
+                  TKeywordSettings& run) { run.print.guides = Guides(value, words); }},
+    {"fit", [](const std::string& name, const TKeywordValue& value, const TFlagWords& words,
+               TKeywordSettings& run) { run.print.fit = Flag(name, value, words); }},
+    {"scale_texture",
+     [](const std::string& name, const TKeywordValue& value, const TFlagWords& words,
+        TKeywordSettings& run) { run.print.scaleTexture = Flag(name, value, words); }},
+    {"threads",
+     [](const std::string& name, const TKeywordValue& value, const TFlagWords&,
+        TKeywordSettings& run) { run.threads = Whole<std::int32_t>(name, value, 0, kMaxThreads); }},
+};
+
+const TRunKeyword* RunKeywordNamed(const std::string& name) {
+    for (const TRunKeyword& keyword : kRunKeywords)
+        if (name == keyword.name) return &keyword;
+    return nullptr;
 }
 
 const TSettingRule* RuleNamed(const std::string& name) {
@@ -129,12 +133,13 @@ const TSettingRule* RuleNamed(const std::string& name) {
 bool ReadKeyword(const std::string& name, const TKeywordValue& value, const TFlagWords& words,
                  TKeywordSettings& run) {
     const TSettingRule* rule = RuleNamed(name);
-    if (rule == nullptr && !RunKeywordNamed(name)) return false;
+    const TRunKeyword* keyword = rule == nullptr ? RunKeywordNamed(name) : nullptr;
+    if (rule == nullptr && keyword == nullptr) return false;
     if (value.Absent()) return true;
     if (rule != nullptr)
         StoreSetting(*rule, name, value, words, run.settings);
     else
-        StoreRunKeyword(name, value, words, run);
+        keyword->store(name, value, words, run);
     return true;
 }
 

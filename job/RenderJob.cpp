@@ -269,25 +269,21 @@ std::optional<TPicture> Run(const TPreparedJob& job, const TRenderRequest& reque
 
 namespace {
 
-// Lets the engine go after a run of a poster's size, and unhooks the caller's progress, on every
-// way out of the run.
-class TAfterRun {
+// Lets the engine go after a run of a poster's size, on every way out of the run.
+class TPosterRelease {
   public:
-    TAfterRun(std::optional<TStereogram>& engine, const TStereogramSettings& settings)
+    TPosterRelease(std::optional<TStereogram>& engine, const TStereogramSettings& settings)
         : engine_(engine),
-          keep_(std::int64_t{settings.Width} * settings.Height <= TRunner::kMostPixelsKept) {}
-    ~TAfterRun() {
-        if (!keep_)
-            engine_.reset();
-        else if (engine_)
-            engine_->OnGenerate = nullptr;
+          poster_(std::int64_t{settings.Width} * settings.Height > TRunner::kMostPixelsKept) {}
+    ~TPosterRelease() {
+        if (poster_) engine_.reset();
     }
-    TAfterRun(const TAfterRun&) = delete;
-    TAfterRun& operator=(const TAfterRun&) = delete;
+    TPosterRelease(const TPosterRelease&) = delete;
+    TPosterRelease& operator=(const TPosterRelease&) = delete;
 
   private:
     std::optional<TStereogram>& engine_;
-    bool keep_;
+    bool poster_;
 };
 
 } // namespace
@@ -308,6 +304,7 @@ bool TRunner::Generate(const TPreparedJob& job, const TRenderRequest& request, T
     TStereogram& engine = *engine_;
     engine.SetFixedSeed(request.seed);
     engine.SetThreads(request.threads);
+    // This run's caller only: the hook of the run before may outlive what it called.
     engine.OnGenerate = nullptr;
     if (progress)
         engine.OnGenerate = [&progress](TStereogram& sender) { progress(sender.Progress()); };
@@ -323,7 +320,7 @@ bool TRunner::Generate(const TPreparedJob& job, const TRenderRequest& request, T
 
 std::optional<TPicture> TRunner::Run(const TPreparedJob& job, const TRenderRequest& request,
                                      TStopToken stop, const TRunProgress& progress) {
-    const TAfterRun afterRun(engine_, job.runSettings);
+    const TPosterRelease release(engine_, job.runSettings);
     if (!Generate(job, request, std::move(stop), progress)) return std::nullopt;
     // Shared, not copied: a poster's pixels are held once.
     const TPicture result = engine_->ResultPicture();
@@ -335,7 +332,7 @@ std::optional<TPicture> TRunner::Run(const TPreparedJob& job, const TRenderReque
 bool TRunner::RunRows(const TPreparedJob& job, const TRenderRequest& request,
                       const std::function<void(const TFastDIBVesk& rows)>& take, TStopToken stop,
                       const TRunProgress& progress) {
-    const TAfterRun afterRun(engine_, job.runSettings);
+    const TPosterRelease release(engine_, job.runSettings);
     if (!Generate(job, request, std::move(stop), progress)) return false;
     if (!engine_->ResultRows().HasPixels()) throw std::runtime_error("the run gave no picture");
     take(engine_->ResultRows());

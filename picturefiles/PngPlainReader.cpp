@@ -173,9 +173,10 @@ TRows Inflated(TByteSpan stream, std::size_t bytes) {
 std::optional<TBitmap> Unfiltered(const THeader& header, const std::uint8_t* rows) {
     const std::size_t bytes = header.width * header.channels;
     const bool grey = header.channels == 1;
-    TBitmap bitmap = grey ? GreyPngBitmap(header.width, header.height)
-                          : TBitmap(static_cast<int>(header.width), static_cast<int>(header.height),
-                                    TPixelFormat::pf24bit);
+    TBitmap bitmap =
+        grey ? GreyBitmap(static_cast<int>(header.width), static_cast<int>(header.height))
+             : TBitmap(static_cast<int>(header.width), static_cast<int>(header.height),
+                       TPixelFormat::pf24bit);
     std::vector<std::uint8_t> above(bytes), row(grey ? 0 : bytes);
     const std::uint8_t* in = rows;
     for (int y = 0; y < bitmap.Height(); ++y, in += bytes + 1) {
@@ -198,16 +199,6 @@ std::optional<TBitmap> Unfiltered(const THeader& header, const std::uint8_t* row
 }
 
 } // namespace
-
-TBitmap GreyPngBitmap(std::uint32_t width, std::uint32_t height) {
-    TBitmap bitmap(static_cast<int>(width), static_cast<int>(height), TPixelFormat::pf8bit);
-    bitmap.Palette().resize(256);
-    for (int level = 0; level < 256; ++level) {
-        const auto v = static_cast<std::uint8_t>(level);
-        bitmap.Palette()[level] = TDibColor{v, v, v};
-    }
-    return bitmap;
-}
 
 std::optional<TBitmap> DecodePlainPng(TByteSpan data, const TPictureLimits& limits) {
     if (data.size() < kSignature.size() ||

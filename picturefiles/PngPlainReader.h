@@ -17,7 +17,4 @@ namespace dotforge {
 // picture larger than the limits (where libpng's path would) and when out of memory.
 std::optional<TBitmap> DecodePlainPng(TByteSpan data, const TPictureLimits& limits);
 
-// How both readers give a grey file: 8 bits a pixel over a grey colour table.
-TBitmap GreyPngBitmap(std::uint32_t width, std::uint32_t height);
-
 } // namespace dotforge

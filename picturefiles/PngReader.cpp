@@ -121,9 +121,10 @@ TBitmap DecodePng(TByteSpan data, const TPictureLimits& limits) {
     decoder.Run(ReadHeaderStep, TDecodeFailure::NotValid);
     CheckPictureSize(job.width, job.height, limits);
     decoder.Run(TransformStep, TDecodeFailure::NotValid);
-    TBitmap bitmap = job.grey ? GreyPngBitmap(job.width, job.height)
-                              : TBitmap(static_cast<int>(job.width), static_cast<int>(job.height),
-                                        TPixelFormat::pf24bit);
+    TBitmap bitmap = job.grey
+                         ? GreyBitmap(static_cast<int>(job.width), static_cast<int>(job.height))
+                         : TBitmap(static_cast<int>(job.width), static_cast<int>(job.height),
+                                   TPixelFormat::pf24bit);
     // The transforms above promise one grey or three b, g, r bytes a pixel; anything else would
     // overrun the rows.
     if (job.rowBytes != static_cast<std::size_t>(job.width) * (job.grey ? 1 : 3))

@@ -46,6 +46,16 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) : format_(format) {
     bits_.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
 }
 
+TBitmap GreyBitmap(int width, int height) {
+    TBitmap bitmap(width, height, TPixelFormat::pf8bit);
+    bitmap.Palette().resize(256);
+    for (int level = 0; level < 256; ++level) {
+        const auto v = static_cast<std::uint8_t>(level);
+        bitmap.Palette()[static_cast<std::size_t>(level)] = TDibColor{v, v, v};
+    }
+    return bitmap;
+}
+
 std::span<std::uint8_t> TBitmap::Row(int y) {
     return {bits_.data() + static_cast<std::size_t>(y) * stride_,
             static_cast<std::size_t>(stride_)};

@@ -6,7 +6,6 @@
 #include "engine/PaperSizes.h"
 #include "pixelbuffer/ThreadCount.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace dotforge::web {
@@ -57,8 +56,7 @@ std::string RangeJson(const TSettingRule& rule) {
 }
 
 std::string RuleJson(const TSettingRule& rule) {
-    std::string name = rule.key;
-    std::replace(name.begin(), name.end(), '-', '_');
+    const std::string name = job::KeywordName(rule.key);
     std::string choices;
     for (const TSettingChoice& choice : rule.choices)
         choices += (choices.empty() ? "" : ", ") + Quoted(choice.name);

@@ -34,16 +34,10 @@ std::vector<std::uint8_t>& Scratch() {
     return scratch;
 }
 
-// Grey values as an 8-bit picture with a grey colour table, as grey picture files load: a third
-// of the memory of a colour bitmap, and the engine reads it the same.
-TBitmap GreyBitmap(const val& data, int width, int height) {
-    TBitmap bitmap(width, height, TPixelFormat::pf8bit);
-    std::vector<TDibColor>& palette = bitmap.Palette();
-    palette.resize(256);
-    for (int v = 0; v < 256; ++v) {
-        const auto level = static_cast<std::uint8_t>(v);
-        palette[static_cast<std::size_t>(v)] = {level, level, level};
-    }
+// Grey values as grey picture files load (GreyBitmap): a third of the memory of a colour bitmap,
+// and the engine reads it the same.
+TBitmap GreyFromPage(const val& data, int width, int height) {
+    TBitmap bitmap = GreyBitmap(width, height);
     const auto rowBytes = static_cast<std::size_t>(width);
     if (bitmap.Stride() == width) {
         // Rows without padding: the values go in as they are, in one copy.
@@ -60,7 +54,7 @@ TBitmap GreyBitmap(const val& data, int width, int height) {
     return bitmap;
 }
 
-TBitmap ColourBitmap(const val& data, int width, int height) {
+TBitmap ColourFromPage(const val& data, int width, int height) {
     std::vector<std::uint8_t>& values = Scratch();
     values.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     val(typed_memory_view(values.size(), values.data())).call<void>("set", data);
@@ -106,7 +100,7 @@ TBitmap BitmapFromPage(const val& picture, const char* role) {
                                            std::to_string(height) + " picture takes " +
                                            std::to_string(pixels) + " (grey) or " +
                                            std::to_string(pixels * 4) + " (RGBA)");
-    return grey ? GreyBitmap(data, width, height) : ColourBitmap(data, width, height);
+    return grey ? GreyFromPage(data, width, height) : ColourFromPage(data, width, height);
 }
 
 namespace {

@@ -109,4 +109,8 @@ class TBitmap {
     std::vector<TDibColor> palette_;
 };
 
+// An 8-bit picture over a grey colour table (entry v is grey v), zero-filled: how grey picture
+// files load, and how the engine takes grey values from any front end.
+TBitmap GreyBitmap(int width, int height);
+
 } // namespace dotforge
