@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "CliErrors.h"
+#include "RowOptions.h"
 
 #include <iostream>
 
@@ -69,11 +70,12 @@ TCommandLine::TCommandLine() {
     for (CLI::Option* option : app.get_options())
         if (option != app.get_help_ptr())
             option->group("Settings (render, geometry, animate and reveal)");
-    renderCommand = app.add_subcommand("render", "Render a stereogram into a picture file");
+    const ops::TOperation& renderRows = ops::Operation("render");
+    renderCommand = app.add_subcommand(renderRows.name, renderRows.summary);
     renderCommand->fallthrough();
     AddRenderOptions(*renderCommand, render);
-    geometryCommand = app.add_subcommand(
-        "geometry", "Print the settings and the viewing geometry derived from them as JSON");
+    const ops::TOperation& geometryRows = ops::Operation("geometry");
+    geometryCommand = app.add_subcommand(geometryRows.name, geometryRows.summary);
     geometryCommand->fallthrough();
     AddPictureOptions(*geometryCommand, geometryPictures, false);
     AddPlotOption(*geometryCommand, geometryPlot);

@@ -9,6 +9,7 @@
 #include "NumberText.h"
 #include "Options.h"
 #include "PictureIo.h"
+#include "RowOptions.h"
 #include "picturefiles/PictureFormats.h"
 
 #include <CLI/CLI.hpp>
@@ -16,26 +17,16 @@
 namespace dotforge::cli {
 
 CLI::App* AddDepthCommand(CLI::App& app, TDepthOptions& options) {
-    CLI::App* depth = app.add_subcommand(
-        "depth", "Write the depth picture of a 3D model or a text (size from --width, --height)");
+    const ops::TOperation& rows = ops::Operation("depth");
+    CLI::App* depth = app.add_subcommand(rows.name, rows.summary);
     depth->fallthrough();
     AddSceneOptions(*depth, options.scene, nullptr);
     RequireDepthSource(*depth, nullptr, options.scene);
-    depth
-        ->add_option("-o,--output", options.output,
-                     Wrapped("Depth picture file; " + PictureExtensions(", ", " or ", "/") +
-                             ". An existing file is replaced only by a complete picture"))
-        ->type_name("DEPTH")
+    AddTextRow(*depth, rows.Option("output"), options.output)
         ->required()
         ->check(FileName(TFileKind::Picture));
-    depth
-        ->add_option_function<std::string>(
-            "--quality",
-            [&options](const std::string& text) {
-                options.quality = ParseWholeOption<int>("--quality", text, 1, 100);
-            },
-            "JPEG quality, 1..100 (default 80)")
-        ->type_name("Q");
+    AddWholeRow(*depth, rows.Option("quality"),
+                [&options](std::int64_t quality) { options.quality = static_cast<int>(quality); });
     return depth;
 }
 

@@ -5,6 +5,7 @@
 #include "EngineSetup.h"
 #include "FileNames.h"
 #include "GeometryJson.h"
+#include "RowOptions.h"
 
 #include "plot/GeometryDrawing.h"
 #include "plot/PlotFiles.h"
@@ -17,14 +18,7 @@
 namespace dotforge::cli {
 
 void AddPlotOption(CLI::App& geometry, std::string& plot) {
-    geometry
-        .add_option("--plot", plot,
-                    Wrapped("Also draw the geometry into FILE, SVG or PNG by its extension: the "
-                            "eyes, the picture and the depth planes to scale, the pattern width "
-                            "of each depth level, and where a setting spoils the picture. An "
-                            "existing file is replaced only by a complete drawing"))
-        ->type_name("FILE")
-        ->check(FileName(TFileKind::Plot));
+    AddTextRow(geometry, Row("geometry", "plot"), plot)->check(FileName(TFileKind::Plot));
 }
 
 int RunGeometry(const TPictureOptions& pictures, const TSettingValues& settings,

@@ -5,6 +5,7 @@
 
 #include "FileNames.h"
 #include "NumberText.h"
+#include "RowOptions.h"
 
 #include "engine/SettingRules.h"
 #include "picturefiles/PictureFormats.h"
@@ -138,44 +139,29 @@ void AddSettingOptions(CLI::App& app, TSettingValues& values) {
 }
 
 void AddPictureOptions(CLI::App& command, TPictureOptions& pictures, bool depthRequired) {
-    CLI::Option* depth =
-        command.add_option("-d,--depth", pictures.depth,
-                           Wrapped("Depth picture (" + PictureExtensions(", ", ", ") +
-                                   "): lighter is nearer, black is the far plane"));
-    depth->type_name("DEPTH")->check(FileName(TFileKind::Picture));
+    const ops::TOperation& render = ops::Operation("render");
+    CLI::Option* depth = AddTextRow(command, render.Option("depth"), pictures.depth);
+    depth->check(FileName(TFileKind::Picture));
     AddSceneOptions(command, pictures.scene, depth);
     if (depthRequired) RequireDepthSource(command, &pictures.depth, pictures.scene);
-    command
-        .add_option("-t,--texture", pictures.texture,
-                    Wrapped("Texture picture for textured, colour picture for colored-dot (" +
-                            PictureExtensions(", ", ", ") + ")"))
-        ->type_name("TEXTURE")
+    AddTextRow(command, render.Option("texture"), pictures.texture)
         ->check(FileName(TFileKind::Picture));
 }
 
 void AddRenderOptions(CLI::App& render, TRenderOptions& options) {
+    const ops::TOperation& rows = ops::Operation("render");
     AddPictureOptions(render, options.pictures, true);
-    render
-        .add_option("-o,--output", options.output,
-                    Wrapped("Output file; the extension chooses the format: " +
-                            PictureExtensions(", ", " or ", "/") +
-                            ". An existing file is replaced only by a complete picture"))
-        ->type_name("OUTPUT")
+    AddTextRow(render, rows.Option("output"), options.output)
         ->required()
         ->check(FileName(TFileKind::Picture));
-    AddWhole(render, "--seed", options.seed, "N",
-             "Random generator state at the start, 0..4294967295; the same inputs and seed give "
-             "the same file (default: from the clock)");
-    AddWhole(render, "--quality", options.quality, "Q", "JPEG quality, 1..100 (default 80)", 1,
-             100);
-    AddWhole(render, "--threads", options.threads, "N",
-             "Rows rendered at once, 1.." + std::to_string(kMaxThreads) +
-                 "; the picture is the same for any count (default: every core)",
-             1, kMaxThreads);
-    render.add_flag("-q,--quiet", options.quiet, "No progress bar");
-    render.add_flag("--strict", options.strict,
-                    Wrapped("Settings that give no viewable stereogram (warnings) are errors: "
-                            "nothing is written"));
+    AddWholeRow(render, rows.Option("seed"),
+                [&options](std::int64_t seed) { options.seed = static_cast<std::uint32_t>(seed); });
+    AddWholeRow(render, rows.Option("quality"),
+                [&options](std::int64_t quality) { options.quality = static_cast<int>(quality); });
+    AddWholeRow(render, rows.Option("threads"),
+                [&options](std::int64_t threads) { options.threads = static_cast<int>(threads); });
+    AddFlagRow(render, rows.Option("quiet"), options.quiet);
+    AddFlagRow(render, rows.Option("strict"), options.strict);
 }
 
 } // namespace dotforge::cli

@@ -7,62 +7,35 @@
 #include "CliErrors.h"
 #include "Options.h"
 #include "PictureIo.h"
+#include "RowOptions.h"
 #include "reveal/Reveal.h"
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 
 namespace dotforge::cli {
 namespace {
 
+const ops::TOption& RevealRow(const char* name) {
+    return Row("reveal", name);
+}
+
 void AddOutputs(CLI::App& reveal, TRevealOptions& options) {
-    reveal
-        .add_option("-o,--output", options.output,
-                    Wrapped("Depth picture file; .bmp, .jpg/.jpeg or .png. An existing file is "
-                            "replaced only by a complete picture"))
-        ->type_name("DEPTH")
-        ->required()
-        ->check(FileName(TFileKind::Picture));
-    reveal
-        .add_option("--overlay", options.overlay,
-                    Wrapped("Also write the picture against itself shifted by the pattern width "
-                            "found, where the shape shows at once"))
-        ->type_name("OUT")
-        ->check(FileName(TFileKind::Picture));
-    reveal
-        .add_option("--confidence", options.confidence,
-                    Wrapped("Also write the match quality per pixel, white for a sure match, "
-                            "black where the depth was filled in from the neighbours"))
-        ->type_name("OUT")
-        ->check(FileName(TFileKind::Picture));
+    for (const auto& [name, path] :
+         {std::pair{"output", &options.output}, std::pair{"overlay", &options.overlay},
+          std::pair{"confidence", &options.confidence}})
+        AddTextRow(reveal, RevealRow(name), *path)->check(FileName(TFileKind::Picture));
+    reveal.get_option("--output")->required();
 }
 
 void AddRunOptions(CLI::App& reveal, TRevealOptions& options) {
-    reveal
-        .add_option_function<std::string>(
-            "--quality",
-            [&options](const std::string& text) {
-                int value = 0;
-                const auto [end, error] =
-                    std::from_chars(text.data(), text.data() + text.size(), value);
-                if (error != std::errc{} || end != text.data() + text.size() || value < 1 ||
-                    value > 100)
-                    throw CLI::ValidationError("--quality", "'" + text + "' is not from 1 to 100");
-                options.quality = value;
-            },
-            "JPEG quality of the pictures written, 1..100 (default 80)")
-        ->type_name("Q");
-    reveal
-        .add_option_function<int>(
-            "--threads", [&options](int value) { options.threads = value; },
-            Wrapped("Rows matched at once; 0 takes every core (default). The result does not "
-                    "depend on it"))
-        ->check(CLI::Range(0, 1024))
-        ->type_name("N");
-    reveal.add_flag("-q,--quiet", options.quiet, "Do not report the pattern width found");
+    AddWholeRow(reveal, RevealRow("quality"),
+                [&options](std::int64_t value) { options.quality = static_cast<int>(value); });
+    AddWholeRow(reveal, RevealRow("threads"),
+                [&options](std::int64_t value) { options.threads = static_cast<int>(value); });
+    AddFlagRow(reveal, RevealRow("quiet"), options.quiet);
 }
 
 void Save(const TBitmap& bitmap, const std::string& path, const TRevealOptions& options) {
@@ -90,11 +63,12 @@ void Report(const reveal::TRevealResult& result, std::ostream& report) {
 } // namespace
 
 CLI::App* AddRevealCommand(CLI::App& app, TRevealOptions& options) {
-    CLI::App* reveal = app.add_subcommand(
-        "reveal", "Recover the depth picture from an autostereogram (render settings optional)");
+    const ops::TOperation& rows = ops::Operation("reveal");
+    CLI::App* reveal = app.add_subcommand(rows.name, rows.summary);
     reveal->fallthrough();
-    reveal->add_option("picture", options.picture, "The stereogram: .bmp, .jpg/.jpeg or .png")
-        ->type_name("PICTURE")
+    const ops::TOption& picture = rows.Option("picture");
+    reveal->add_option(picture.name, options.picture, RowHelp(picture))
+        ->type_name(picture.valueName)
         ->required()
         ->check(FileName(TFileKind::Picture));
     AddOutputs(*reveal, options);

@@ -6,6 +6,7 @@
 #include "FileNames.h"
 #include "NumberText.h"
 #include "Options.h"
+#include "RowOptions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -14,50 +15,9 @@ namespace {
 
 constexpr const char* kGroup = "Depth from a model or a text (render, geometry, depth, animate)";
 
-void AddNumber(CLI::App& command, const std::string& name, const TRealRange& range,
-               const std::string& typeName, const std::string& description,
-               std::function<void(double)> store) {
-    command
-        .add_option_function<std::string>(
-            name, [=](const std::string& text) { store(ParseRealOption(name, text, range)); },
-            Wrapped(description))
-        ->type_name(typeName)
-        ->group(kGroup);
-}
-
-void AddWholeNumber(CLI::App& command, const std::string& name, int low, int high,
-                    const std::string& typeName, const std::string& description,
-                    std::function<void(int)> store) {
-    command
-        .add_option_function<std::string>(
-            name,
-            [=](const std::string& text) { store(ParseWholeOption<int>(name, text, low, high)); },
-            Wrapped(description))
-        ->type_name(typeName)
-        ->group(kGroup);
-}
-
-template <class T>
-void AddChoice(CLI::App& command, const std::string& name,
-               std::vector<std::pair<std::string, T>> choices, T& target,
-               const std::string& description) {
-    std::string names;
-    for (const auto& choice : choices)
-        names += (names.empty() ? "" : "|") + choice.first;
-    command
-        .add_option_function<std::string>(
-            name,
-            [=, &target](const std::string& text) {
-                for (const auto& [choice, value] : choices)
-                    if (text == choice) {
-                        target = value;
-                        return;
-                    }
-                throw CLI::ValidationError(name, "'" + text + "' is not one of " + names);
-            },
-            Wrapped(description))
-        ->type_name(names)
-        ->group(kGroup);
+// Every command takes the scene's options alike; render's rows are theirs.
+const ops::TOption& SceneRow(const char* name) {
+    return Row("render", name);
 }
 
 // A shell passes "\n" in quotes as two characters; people mean a line break.
@@ -75,19 +35,13 @@ std::string WithLineBreaks(const std::string& text) {
 }
 
 void AddSources(CLI::App& command, TSceneOptions& scene, CLI::Option* depthPicture) {
-    CLI::Option* model = command.add_option(
-        "--model", scene.model,
-        Wrapped("3D model to make the depth picture from (OBJ, STL, PLY, glTF/GLB, OFF, 3MF, "
-                "COLLADA, ...)"));
-    model->type_name("FILE")->group(kGroup)->check(FileName(TFileKind::Model));
-    CLI::Option* text = command.add_option_function<std::string>(
-        "--text",
-        [&scene](const std::string& words) {
-            scene.text = WithLineBreaks(words);
-            scene.textGiven = true;
-        },
-        Wrapped("Text to make the depth picture from; \\n breaks the line"));
-    text->type_name("WORDS")->group(kGroup);
+    CLI::Option* model = AddTextRow(command, SceneRow("model"), scene.model);
+    model->group(kGroup)->check(FileName(TFileKind::Model));
+    CLI::Option* text = AddTextRow(command, SceneRow("text"), [&scene](const std::string& words) {
+        scene.text = WithLineBreaks(words);
+        scene.textGiven = true;
+    });
+    text->group(kGroup);
     model->excludes(text);
     if (depthPicture != nullptr) {
         depthPicture->excludes(model);
@@ -97,52 +51,37 @@ void AddSources(CLI::App& command, TSceneOptions& scene, CLI::Option* depthPictu
 
 void AddCameraOptions(CLI::App& command, TSceneOptions& scene) {
     scene::TModelView& view = scene.view;
-    AddChoice<std::optional<scene::TUpAxis>>(
-        command, "--up",
-        {{"x", scene::TUpAxis::X}, {"y", scene::TUpAxis::Y}, {"z", scene::TUpAxis::Z}}, view.up,
-        "The model's axis that points up (default z for STL and 3MF, y for the rest)");
+    AddChoiceRow(command, SceneRow("up"), [&view](std::size_t axis) {
+        constexpr scene::TUpAxis kAxes[] = {scene::TUpAxis::X, scene::TUpAxis::Y,
+                                            scene::TUpAxis::Z};
+        view.up = kAxes[axis];
+    })->group(kGroup);
     const std::pair<const char*, double scene::TModelView::*> turns[] = {
-        {"--yaw", &scene::TModelView::yaw},
-        {"--pitch", &scene::TModelView::pitch},
-        {"--roll", &scene::TModelView::roll}};
-    const char* about[] = {"the vertical axis (first)", "the horizontal axis (second)",
-                           "the viewing axis (last)"};
-    for (int i = 0; i < 3; ++i) {
-        const auto field = turns[i].second;
-        AddNumber(command, turns[i].first, {-1e6, 1e6}, "DEG",
-                  std::string("Turn the model about ") + about[i] + " in degrees (default 0)",
-                  [&view, field](double v) { view.*field = v; });
-    }
-    AddNumber(command, "--fov", {scene::kMinFov, scene::kMaxFov}, "DEG",
-              "Perspective camera with this vertical field of view, 1..170 (default "
-              "orthographic)",
-              [&view](double v) { view.fovDegrees = v; });
-    AddWholeNumber(command, "--supersample", 1, scene::kMaxSupersample, "N",
-                   "Samples per pixel along each axis for a model, 1..8 (default 3)",
-                   [&scene](int v) { scene.style.supersample = v; });
+        {"yaw", &scene::TModelView::yaw},
+        {"pitch", &scene::TModelView::pitch},
+        {"roll", &scene::TModelView::roll}};
+    for (const auto& [name, field] : turns)
+        AddRealRow(command, SceneRow(name), [&view, field = field](double v) {
+            view.*field = v;
+        })->group(kGroup);
+    AddRealRow(command, SceneRow("fov"), [&view](double v) { view.fovDegrees = v; })->group(kGroup);
+    AddWholeRow(command, SceneRow("supersample"), [&scene](std::int64_t v) {
+        scene.style.supersample = static_cast<int>(v);
+    })->group(kGroup);
 }
 
 void AddShapeOptions(CLI::App& command, TSceneOptions& scene) {
-    AddNumber(command, "--fill", {0, scene::kMaxFill, false}, "F",
-              "Share of the picture the model's bounding sphere or the text fills, above 0 up "
-              "to 2 (default 0.9)",
-              [&scene](double v) { scene.view.fill = scene.textStyle.fill = v; });
-    AddWholeNumber(command, "--base", 0, 255, "B",
-                   "Depth value of the model's farthest visible point and of a round letter's "
-                   "edge, 0..255 (default 64)",
-                   [&scene](int v) { scene.style.base = scene.textStyle.base = v; });
-    command
-        .add_option("--font", scene.textStyle.fontPattern,
-                    Wrapped("fontconfig pattern of the text's font (default 'DejaVu "
-                            "Sans:bold')"))
-        ->type_name("PATTERN")
-        ->group(kGroup);
-    AddChoice<scene::TTextProfile>(
-        command, "--profile",
-        {{"flat", scene::TTextProfile::Flat}, {"round", scene::TTextProfile::Round}},
-        scene.textStyle.profile,
-        "Letters flat at 255, or rounded from --base at their edges "
-        "to 255 (default flat)");
+    AddRealRow(command, SceneRow("fill"), [&scene](double v) {
+        scene.view.fill = scene.textStyle.fill = v;
+    })->group(kGroup);
+    AddWholeRow(command, SceneRow("base"), [&scene](std::int64_t v) {
+        scene.style.base = scene.textStyle.base = static_cast<int>(v);
+    })->group(kGroup);
+    AddTextRow(command, SceneRow("font"), scene.textStyle.fontPattern)->group(kGroup);
+    AddChoiceRow(command, SceneRow("profile"), [&scene](std::size_t profile) {
+        scene.textStyle.profile =
+            profile == 0 ? scene::TTextProfile::Flat : scene::TTextProfile::Round;
+    })->group(kGroup);
 }
 
 } // namespace

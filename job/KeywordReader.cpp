@@ -3,7 +3,7 @@
 
 #include "job/KeywordReader.h"
 
-#include "pixelbuffer/ThreadCount.h"
+#include "operations/Operations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,53 +73,84 @@ void StoreSetting(const TSettingRule& rule, const std::string& name, const TKeyw
     }
 }
 
-std::optional<TGuidesPlace> Guides(const TKeywordValue& value, const TFlagWords& words) {
-    if (const std::optional<bool> flag = value.Flag())
-        return *flag ? std::optional(TGuidesPlace::Top) : std::nullopt;
-    const std::string choices = std::string(words.yes) + ", " + words.no + ", 'top' or 'bottom'";
-    const std::string place = Text("guides", value, choices);
-    if (place == "top") return TGuidesPlace::Top;
-    if (place == "bottom") return TGuidesPlace::Bottom;
-    value.Refuse(TKeywordFault::OutOfRange, "guides", "is not one of " + choices);
+// A choice that may also be given as a flag: true takes the row's bare choice, false none.
+std::optional<std::size_t> FlagOrChoice(const ops::TOption& row, const TKeywordValue& value,
+                                        const TFlagWords& words) {
+    std::string names;
+    for (std::size_t i = 0; i < row.choices.size(); ++i)
+        names += (i == 0                        ? ", '"
+                  : i + 1 == row.choices.size() ? " or '"
+                                                : ", '") +
+                 row.choices[i] + "'";
+    const std::string choices = std::string(words.yes) + ", " + words.no + names;
+    std::string text;
+    if (const std::optional<bool> flag = value.Flag()) {
+        if (!*flag) return std::nullopt;
+        text = row.bareChoice;
+    } else {
+        text = Text(row.Keyword(), value, choices);
+    }
+    for (std::size_t i = 0; i < row.choices.size(); ++i)
+        if (row.choices[i] == text) return i;
+    value.Refuse(TKeywordFault::OutOfRange, row.Keyword(), "is not one of " + choices);
 }
 
-void StorePaper(const TKeywordValue& value, TKeywordSettings& run) {
-    const std::string text = Text("paper", value, PaperNames());
+template <class T>
+T WholeInRange(const ops::TOption& row, const TKeywordValue& value) {
+    return Whole<T>(row.Keyword(), value, static_cast<T>(row.range->low),
+                    static_cast<T>(row.range->high));
+}
+
+void StorePaper(const ops::TOption& row, const TKeywordValue& value, TKeywordSettings& run) {
+    const std::string text = Text(row.Keyword(), value, PaperNames());
     run.settings.Paper = PaperNamed(text);
     if (!run.settings.Paper)
-        value.Refuse(TKeywordFault::OutOfRange, "paper",
+        value.Refuse(TKeywordFault::OutOfRange, row.Keyword(),
                      "is not one of " + PaperNames() + " (add ':landscape' to turn it)");
     run.print.paperName = text;
 }
 
-// The keywords that are not the engine's settings, each with where its value goes.
+// Where each of render's own keywords goes; its row gives its name, type and range.
 struct TRunKeyword {
-    const char* name;
-    void (*store)(const std::string& name, const TKeywordValue& value, const TFlagWords& words,
+    const char* option;
+    void (*store)(const ops::TOption& row, const TKeywordValue& value, const TFlagWords& words,
                   TKeywordSettings& run);
 };
 
 constexpr TRunKeyword kRunKeywords[] = {
-    {"paper", [](const std::string&, const TKeywordValue& value, const TFlagWords&,
-                 TKeywordSettings& run) { StorePaper(value, run); }},
-    {"seed", [](const std::string& name, const TKeywordValue& value, const TFlagWords&,
-                TKeywordSettings& run) { run.seed = Whole<std::uint32_t>(name, value); }},
-    {"guides", [](const std::string&, const TKeywordValue& value, const TFlagWords& words,
-                  TKeywordSettings& run) { run.print.guides = Guides(value, words); }},
-    {"fit", [](const std::string& name, const TKeywordValue& value, const TFlagWords& words,
-               TKeywordSettings& run) { run.print.fit = Flag(name, value, words); }},
-    {"scale_texture",
-     [](const std::string& name, const TKeywordValue& value, const TFlagWords& words,
-        TKeywordSettings& run) { run.print.scaleTexture = Flag(name, value, words); }},
+    {"paper", [](const ops::TOption& row, const TKeywordValue& value, const TFlagWords&,
+                 TKeywordSettings& run) { StorePaper(row, value, run); }},
+    {"seed", [](const ops::TOption& row, const TKeywordValue& value, const TFlagWords&,
+                TKeywordSettings& run) { run.seed = WholeInRange<std::uint32_t>(row, value); }},
+    {"guides",
+     [](const ops::TOption& row, const TKeywordValue& value, const TFlagWords& words,
+        TKeywordSettings& run) {
+         const std::optional<std::size_t> place = FlagOrChoice(row, value, words);
+         run.print.guides = !place        ? std::nullopt
+                            : *place == 0 ? std::optional(TGuidesPlace::Top)
+                                          : std::optional(TGuidesPlace::Bottom);
+     }},
+    {"fit", [](const ops::TOption& row, const TKeywordValue& value, const TFlagWords& words,
+               TKeywordSettings& run) { run.print.fit = Flag(row.Keyword(), value, words); }},
+    {"scale-texture",
+     [](const ops::TOption& row, const TKeywordValue& value, const TFlagWords& words,
+        TKeywordSettings& run) { run.print.scaleTexture = Flag(row.Keyword(), value, words); }},
     {"threads",
-     [](const std::string& name, const TKeywordValue& value, const TFlagWords&,
-        TKeywordSettings& run) { run.threads = Whole<std::int32_t>(name, value, 0, kMaxThreads); }},
+     [](const ops::TOption& row, const TKeywordValue& value, const TFlagWords&,
+        TKeywordSettings& run) { run.threads = WholeInRange<std::int32_t>(row, value); }},
 };
 
-const TRunKeyword* RunKeywordNamed(const std::string& name) {
-    for (const TRunKeyword& keyword : kRunKeywords)
-        if (name == keyword.name) return &keyword;
-    return nullptr;
+struct TFoundKeyword {
+    const ops::TOption* row = nullptr;
+    const TRunKeyword* keyword = nullptr;
+};
+
+TFoundKeyword RunKeywordNamed(const std::string& name) {
+    for (const TRunKeyword& keyword : kRunKeywords) {
+        const ops::TOption& row = ops::Operation("render").Option(keyword.option);
+        if (row.Keyword() == name) return {&row, &keyword};
+    }
+    return {};
 }
 
 const TSettingRule* RuleNamed(const std::string& name) {
@@ -130,16 +161,23 @@ const TSettingRule* RuleNamed(const std::string& name) {
 
 } // namespace
 
+std::vector<const ops::TOption*> RunKeywordRows() {
+    std::vector<const ops::TOption*> rows;
+    for (const TRunKeyword& keyword : kRunKeywords)
+        rows.push_back(&ops::Operation("render").Option(keyword.option));
+    return rows;
+}
+
 bool ReadKeyword(const std::string& name, const TKeywordValue& value, const TFlagWords& words,
                  TKeywordSettings& run) {
     const TSettingRule* rule = RuleNamed(name);
-    const TRunKeyword* keyword = rule == nullptr ? RunKeywordNamed(name) : nullptr;
-    if (rule == nullptr && keyword == nullptr) return false;
+    const TFoundKeyword keyword = rule == nullptr ? RunKeywordNamed(name) : TFoundKeyword{};
+    if (rule == nullptr && keyword.keyword == nullptr) return false;
     if (value.Absent()) return true;
     if (rule != nullptr)
         StoreSetting(*rule, name, value, words, run.settings);
     else
-        keyword->store(name, value, words, run);
+        keyword.keyword->store(*keyword.row, value, words, run);
     return true;
 }
 

@@ -3,8 +3,6 @@
 
 #include "RunKeywords.h"
 
-#include "pixelbuffer/ThreadCount.h"
-
 #include <optional>
 
 namespace dotforge::python {
@@ -74,17 +72,45 @@ TRunKeywords ReadRunKeywords(const py::kwargs& keywords, const char* function) {
     return run;
 }
 
+namespace {
+
+std::string Quoted(const std::vector<std::string>& names) {
+    std::string quoted;
+    for (const std::string& name : names)
+        quoted += (quoted.empty() ? "'" : ", '") + name + "'";
+    return quoted;
+}
+
+} // namespace
+
+std::string KeywordKind(const ops::TOption& row) {
+    switch (row.type) {
+    case ops::TOptionType::Flag:
+        return "bool";
+    case ops::TOptionType::Whole:
+        return "int, " + ops::RangeWords(*row.range);
+    case ops::TOptionType::Real:
+        return row.range ? "float, " + ops::RangeWords(*row.range) : "float";
+    case ops::TOptionType::Choice:
+        return (row.bareChoice.empty() ? "str: " : "bool or str: ") + Quoted(row.choices);
+    case ops::TOptionType::Text:
+    case ops::TOptionType::Path:
+        break;
+    }
+    return "str";
+}
+
+std::string DocLine(const std::string& name, const std::string& kind, const std::string& text) {
+    const py::object fill = py::module_::import("textwrap").attr("fill");
+    return fill(name + " (" + kind + "): " + text, py::arg("width") = 78,
+                py::arg("break_on_hyphens") = false, py::arg("initial_indent") = "    ",
+                py::arg("subsequent_indent") = "        ")
+               .cast<std::string>() +
+           "\n";
+}
+
 std::string RunKeywordsDoc() {
     std::string doc;
-    const auto add = [&doc](const std::string& name, const std::string& kind,
-                            const std::string& text) {
-        const py::object fill = py::module_::import("textwrap").attr("fill");
-        doc += fill(name + " (" + kind + "): " + text, py::arg("width") = 78,
-                    py::arg("break_on_hyphens") = false, py::arg("initial_indent") = "    ",
-                    py::arg("subsequent_indent") = "        ")
-                   .cast<std::string>() +
-               "\n";
-    };
     for (const TSettingRule& rule : SettingRules()) {
         std::string kind;
         switch (rule.type) {
@@ -101,26 +127,11 @@ std::string RunKeywordsDoc() {
             kind = "bool";
             break;
         }
-        add(job::KeywordName(rule.key), kind, rule.description);
+        doc += DocLine(job::KeywordName(rule.key), kind, rule.description);
     }
-    add("paper", "str: " + job::PaperNames() + ", each with ':landscape' to turn it",
-        "Output the size of a sheet: width and height are its sides in inches times the DPI, "
-        "rounded; implies large; in place of width and height");
-    add("fit", "bool",
-        "Scale the depth picture, keeping its shape, to the largest size that fits the output "
-        "(smooth filter); without it, it is centred as it is");
-    add("scale_texture", "bool",
-        "textured: scale the texture so that its width is the pattern width that the distances "
-        "and DPI give (pixels), its height in proportion");
-    add("seed", "int, 0..4294967295",
-        "Random generator state at the start; the same inputs and seed give the same pixels "
-        "(default: from the clock)");
-    add("guides", "bool or str: 'top', 'bottom'",
-        "Add a white band of DPI/4 rows with two black dots, as far apart as the far plane "
-        "repeats, to converge on: above the picture (True or 'top') or below it");
-    add("threads", "int, 0.." + std::to_string(kMaxThreads),
-        "Rows rendered at once; 0 or None takes every core. The pixels are the same for any "
-        "count");
+    for (const ops::TOption* row : job::RunKeywordRows())
+        doc += DocLine(row->Keyword(), KeywordKind(*row),
+                       ops::Spelled(row->help, ops::TSpellingStyle::Keyword));
     return doc;
 }
 

@@ -21,4 +21,9 @@ TRunKeywords ReadRunKeywords(const py::kwargs& keywords, const char* function);
 // The keywords with their units, ranges and initial values, for the docstrings.
 std::string RunKeywordsDoc();
 
+// How a docstring names an option's Python type and range: "int, 0..1024".
+std::string KeywordKind(const ops::TOption& row);
+// One keyword's entry in a docstring, wrapped and indented.
+std::string DocLine(const std::string& name, const std::string& kind, const std::string& text);
+
 } // namespace dotforge::python

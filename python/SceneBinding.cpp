@@ -3,6 +3,7 @@
 
 #include "ArrayPictures.h"
 #include "Bindings.h"
+#include "RunKeywords.h"
 #include "scene/ModelFile.h"
 #include "scene/SceneModule.h"
 #include "scene/TextDepth.h"
@@ -20,18 +21,41 @@
 namespace dotforge::python {
 namespace {
 
+const ops::TOption& SceneRow(const char* name) {
+    return ops::Operation("render").Option(name);
+}
+
+// The choice's place in its row, or ValueError naming the keyword and the choices.
+std::size_t ChoiceIndex(const char* name, const std::string& given) {
+    const ops::TOption& row = SceneRow(name);
+    std::string names;
+    for (std::size_t i = 0; i < row.choices.size(); ++i) {
+        if (row.choices[i] == given) return i;
+        names += (i == 0 ? "'" : ", '") + row.choices[i] + "'";
+    }
+    throw py::value_error(std::string(name) + "='" + given + "' is not one of " + names);
+}
+
 std::optional<scene::TUpAxis> UpAxis(const std::optional<std::string>& up) {
     if (!up) return std::nullopt;
-    if (*up == "x") return scene::TUpAxis::X;
-    if (*up == "y") return scene::TUpAxis::Y;
-    if (*up == "z") return scene::TUpAxis::Z;
-    throw py::value_error("up='" + *up + "' is not one of 'x', 'y', 'z'");
+    constexpr scene::TUpAxis kAxes[] = {scene::TUpAxis::X, scene::TUpAxis::Y, scene::TUpAxis::Z};
+    return kAxes[ChoiceIndex("up", *up)];
 }
 
 scene::TTextProfile Profile(const std::string& profile) {
-    if (profile == "flat") return scene::TTextProfile::Flat;
-    if (profile == "round") return scene::TTextProfile::Round;
-    throw py::value_error("profile='" + profile + "' is not one of 'flat', 'round'");
+    return ChoiceIndex("profile", profile) == 0 ? scene::TTextProfile::Flat
+                                                : scene::TTextProfile::Round;
+}
+
+// The keywords' entries of a docstring, from the rows the command line's options come from.
+std::string KeywordsDoc(std::initializer_list<const char*> names) {
+    std::string doc;
+    for (const char* name : names) {
+        const ops::TOption& row = SceneRow(name);
+        doc += DocLine(row.Keyword(), KeywordKind(row),
+                       ops::Spelled(row.help, ops::TSpellingStyle::Keyword));
+    }
+    return doc;
 }
 
 // The model library runs in a child process (see LoadModelFileIsolated); the GIL is free
@@ -74,21 +98,14 @@ path: the model file (str or os.PathLike): OBJ, STL, PLY, glTF/GLB, OFF, 3MF,
 width, height: the picture's size in pixels, 1..65535 each. For exactly the
     stereogram `dotforge-cli render --model` makes, give the width and height
     that geometry(**settings) reports.
-up: the model's axis that points up, 'x', 'y' or 'z' (default None: z for
-    .stl and .3mf, y for the rest).
-yaw, pitch, roll: turns in degrees about the vertical axis (first), the
-    horizontal axis (second) and the viewing axis (last), default 0.
-fill: the share of the picture's smaller side the model's bounding sphere
-    fills, above 0 up to 2 (default 0.9).
-fov: a perspective camera with this vertical field of view in degrees,
-    1..170 (default None: orthographic).
-base: the value of the farthest visible point, 0..255 (default 64); the
-    nearest is 255, what the model does not cover 0.
-supersample: samples per pixel along each axis, 1..8 (default 3).
 
-Raises ValueError for arguments out of range and dotforge.Error, with the
-scene layer's message, for a file that is not a model or a model without
-triangles or extent.
+Keywords (None: the default):
+)";
+
+const char* const kModelErrors = R"(
+The nearest point is 255, what the model does not cover 0. Raises ValueError
+for arguments out of range and dotforge.Error, with the scene layer's message,
+for a file that is not a model or a model without triangles or extent.
 )";
 
 const char* const kTextDoc = R"(The depth picture of a text, as a (height, width) uint8 array.
@@ -96,16 +113,14 @@ const char* const kTextDoc = R"(The depth picture of a text, as a (height, width
 text: UTF-8 text; a line feed breaks the line. The lines are centred and the
     whole fitted into fill of the picture, with the font's kerning.
 width, height: the picture's size in pixels, 1..65535 each.
-font: a fontconfig pattern (default 'DejaVu Sans:bold'); a missing family
-    falls back as fontconfig decides.
-profile: 'flat' (letters at 255 on 0) or 'round' (letters rising from base at
-    their edges to 255 along their middle).
-fill: the lines' ink box over the picture in each direction, above 0 up to 2
-    (default 0.9).
-base: the value of a round letter's edge, 0..255 (default 64).
 
-Raises ValueError for arguments out of range and dotforge.Error for text that
-is empty or shows no ink, or a font that cannot be found.
+Keywords:
+)";
+
+const char* const kTextErrors = R"(
+A missing font family falls back as fontconfig decides. Raises ValueError for
+arguments out of range and dotforge.Error for text that is empty or shows no
+ink, or a font that cannot be found.
 )";
 
 // An installed module has the model and font module beside it (cmake --install ... python).
@@ -124,16 +139,22 @@ void LookForSceneModuleBesideUs() {
 
 void AddScene(py::module_& module) {
     LookForSceneModuleBesideUs();
+    static const std::string modelDoc =
+        kModelDoc +
+        KeywordsDoc({"up", "yaw", "pitch", "roll", "fill", "fov", "base", "supersample"}) +
+        kModelErrors;
+    static const std::string textDoc =
+        kTextDoc + KeywordsDoc({"font", "profile", "fill", "base"}) + kTextErrors;
     module.def("depth_from_model", &DepthFromModel, py::arg("path"), py::arg("width"),
                py::arg("height"), py::kw_only(), py::arg("up") = py::none(), py::arg("yaw") = 0.0,
                py::arg("pitch") = 0.0, py::arg("roll") = 0.0, py::arg("fill") = scene::kDefaultFill,
                py::arg("fov") = py::none(), py::arg("base") = scene::kDefaultBase,
-               py::arg("supersample") = scene::kDefaultSupersample, kModelDoc);
+               py::arg("supersample") = scene::kDefaultSupersample, modelDoc.c_str());
     module.def("depth_from_text", &DepthFromText, py::arg("text"), py::arg("width"),
                py::arg("height"), py::kw_only(),
                py::arg("font") = std::string(scene::kDefaultFontPattern),
                py::arg("profile") = "flat", py::arg("fill") = scene::kDefaultFill,
-               py::arg("base") = scene::kDefaultBase, kTextDoc);
+               py::arg("base") = scene::kDefaultBase, textDoc.c_str());
 }
 
 } // namespace dotforge::python

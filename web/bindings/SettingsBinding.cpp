@@ -4,6 +4,7 @@
 #include "Bindings.h"
 
 #include "engine/PaperSizes.h"
+#include "operations/Operations.h"
 #include "pixelbuffer/ThreadCount.h"
 
 #include <cstdio>
@@ -68,6 +69,59 @@ std::string RuleJson(const TSettingRule& rule) {
            "}";
 }
 
+const char* TypeName(ops::TOptionType type) {
+    switch (type) {
+    case ops::TOptionType::Flag:
+        return "flag";
+    case ops::TOptionType::Whole:
+        return "whole";
+    case ops::TOptionType::Real:
+        return "real";
+    case ops::TOptionType::Choice:
+        return "choice";
+    case ops::TOptionType::Text:
+    case ops::TOptionType::Path:
+        break;
+    }
+    return "text";
+}
+
+std::string OptionRangeJson(const ops::TOption& row) {
+    if (!row.range) return "null";
+    return "{\"low\": " + ops::NumberWords(row.range->low) +
+           ", \"high\": " + ops::NumberWords(row.range->high) +
+           ", \"lowIncluded\": " + (row.range->lowIncluded ? "true" : "false") + "}";
+}
+
+// An operation's option as the page reads it: its keyword, type, range, default and help.
+std::string OptionJson(const ops::TOption& row) {
+    std::string choices;
+    for (const std::string& choice : row.choices)
+        choices += (choices.empty() ? "" : ", ") + Quoted(choice);
+    return "{\"name\": " + Quoted(row.Keyword()) + ", \"type\": " + Quoted(TypeName(row.type)) +
+           ", \"unit\": " + Quoted(row.unit) + ", \"choices\": [" + choices +
+           "], \"bareChoice\": " + Quoted(row.bareChoice) +
+           ", \"initial\": " + Quoted(row.initial) + ", \"range\": " + OptionRangeJson(row) +
+           ", \"description\": " + Quoted(ops::Spelled(row.help, ops::TSpellingStyle::Keyword)) +
+           ", \"spanishLabel\": " + Quoted(row.spanishLabel) + "}";
+}
+
+std::string OptionsJson(const std::vector<const ops::TOption*>& rows) {
+    std::string json;
+    for (const ops::TOption* row : rows)
+        json += (json.empty() ? "\n    " : ",\n    ") + OptionJson(*row);
+    return "[" + json + "\n  ]";
+}
+
+// The scene's options the page offers for a model or a text.
+std::vector<const ops::TOption*> SceneRows() {
+    std::vector<const ops::TOption*> rows;
+    for (const char* name :
+         {"up", "yaw", "pitch", "roll", "fov", "supersample", "fill", "base", "font", "profile"})
+        rows.push_back(&ops::Operation("render").Option(name));
+    return rows;
+}
+
 } // namespace
 
 std::string DescribeSettings() {
@@ -77,10 +131,14 @@ std::string DescribeSettings() {
     std::string papers;
     for (const TPaperSize& paper : PaperSizes())
         papers += (papers.empty() ? "" : ", ") + Quoted(paper.name);
+    std::string runNames;
+    for (const ops::TOption* row : job::RunKeywordRows())
+        runNames += (runNames.empty() ? "" : ", ") + Quoted(row->Keyword());
     return "{\n  \"settings\": [" + rules + "\n  ],\n  \"papers\": [" + papers +
-           "],\n  \"runSettings\": [\"paper\", \"fit\", \"scale_texture\", \"seed\", \"guides\", "
-           "\"threads\"],\n  \"maxThreads\": " +
-           std::to_string(kMaxThreads) + "\n}\n";
+           "],\n  \"runSettings\": [" + runNames +
+           "],\n  \"maxThreads\": " + std::to_string(kMaxThreads) +
+           ",\n  \"runOptions\": " + OptionsJson(job::RunKeywordRows()) +
+           ",\n  \"sceneOptions\": " + OptionsJson(SceneRows()) + "\n}\n";
 }
 
 } // namespace dotforge::web

@@ -319,6 +319,8 @@ async function start() {
   const address = readAddress();
   buildSettings($('#settings'), rules);
   fillSelect($('#paper'), description.papers);
+  const seed = description.runOptions.find((option) => option.name === 'seed');
+  Object.assign($('#seed'), { min: seed.range.low, max: seed.range.high });
   fillSelect($('#depth-sample'), samples.depth);
   fillSelect($('#texture-sample'), samples.texture);
   fillSelect($('#model-sample'), samples.model);

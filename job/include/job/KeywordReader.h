@@ -2,11 +2,13 @@
 
 #include "engine/SettingRules.h"
 #include "job/RenderJob.h"
+#include "operations/Operations.h"
 
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace dotforge::job {
 
@@ -66,6 +68,10 @@ struct TFlagWords {
 // own words). A known keyword with an absent value leaves `run` as it is.
 bool ReadKeyword(const std::string& name, const TKeywordValue& value, const TFlagWords& words,
                  TKeywordSettings& run);
+
+// The rows of the keywords a run takes besides the engine's settings, in the order help lists
+// them.
+std::vector<const ops::TOption*> RunKeywordRows();
 
 // A setting rule's key as a keyword: the command line's long name with underscores.
 std::string KeywordName(std::string key);
