@@ -4,7 +4,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readOff } from '../../../web/module/scene/offReader.mjs';
+import { readOff } from '../../module/scene/offReader.mjs';
 
 const bytes = (text) => new TextEncoder().encode(text);
 
