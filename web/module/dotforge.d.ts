@@ -97,6 +97,11 @@ export const settings: {
     maxThreads: number;
 };
 
+/** Every call takes a signal: once it aborts, the call is refused with an Error named AbortError. */
+export interface Stoppable {
+    signal?: AbortSignal | null;
+}
+
 /**
  * `reuse`: an image an earlier render gave that the caller is done with (drawn, say). The new
  * picture is written into its memory where it has the size; its data is emptied at once, as its
@@ -105,18 +110,18 @@ export const settings: {
  */
 export function render(
     depth: Picture,
-    options?: Settings & { texture?: Picture | null; reuse?: RgbaImage | null },
+    options?: Settings & Stoppable & { texture?: Picture | null; reuse?: RgbaImage | null },
 ): Promise<RenderResult>;
 
 /** What `dotforge-cli geometry` prints, with its keys (Width, Height, DPI, ..., Warnings). */
 export function geometry(
-    options?: Settings & { depth?: Picture | null; texture?: Picture | null },
+    options?: Settings & Stoppable & { depth?: Picture | null; texture?: Picture | null },
 ): Promise<Record<string, unknown>>;
 
-export function reveal(stereogram: Picture, settings?: Omit<Settings, 'seed' | 'guides'>): Promise<RevealResult>;
+export function reveal(stereogram: Picture, settings?: Omit<Settings, 'seed' | 'guides'> & Stoppable): Promise<RevealResult>;
 
 /** The bytes of a PNG file, stating the DPI where given. */
-export function encodePng(image: Picture, options?: { dpi?: number }): Promise<Uint8Array>;
+export function encodePng(image: Picture, options?: { dpi?: number } & Stoppable): Promise<Uint8Array>;
 
 export function configure(options?: { build?: 'single' | 'threads' }): { build: 'single' | 'threads'; canShare: boolean };
 
@@ -128,7 +133,7 @@ export interface Mesh {
 }
 
 /** Where the model stands before the camera, as `dotforge-cli depth --model` takes it. */
-export interface ModelView {
+export interface ModelView extends Stoppable {
     width?: number; // pixels, 800 if not given
     height?: number; // pixels, 600 if not given
     yaw?: number; // degrees, about the vertical axis, first
@@ -147,7 +152,7 @@ export interface ModelView {
 export function depthFromModel(model: File | { bytes: ArrayBuffer | Uint8Array; name: string } | Mesh, options?: ModelView): Promise<Picture>;
 
 /** A text in the browser's fonts, laid out as `dotforge-cli depth --text` lays it out. */
-export function depthFromText(text: string, options?: {
+export function depthFromText(text: string, options?: Stoppable & {
     width?: number;
     height?: number;
     profile?: 'flat' | 'round';

@@ -260,6 +260,58 @@ describe('the worker', () => {
     });
 });
 
+// A render whose signal aborts, in every way the worker can be stopped: told between rows where
+// memory is shared (both builds on the isolated page), ended and started again elsewhere.
+describe('a request whose signal aborts', () => {
+    const pages = [
+        { name: 'cross-origin isolated', isolated: true, builds: ['single', 'threads'] },
+        { name: 'not cross-origin isolated', isolated: false, builds: ['single'] },
+    ];
+    for (const { name, isolated, builds } of pages)
+        test(`a render is refused and the next one answered, ${name}`, async () => {
+            const opened = isolated ? { page } : await openModulePage(server.url, { isolated: false });
+            try {
+                const outcome = await opened.page.evaluate(async (builds) => {
+                    const depth = { width: 2400, height: 2400, data: new Uint8Array(2400 * 2400) };
+                    const texture = { width: 64, height: 64, data: new Uint8Array(64 * 64) };
+                    const large = { kind: 'textured', oversampling: 8, texture, large: true, width: 2400, height: 2400, seed: 1 };
+                    const small = { width: 10, height: 10, seed: 1 };
+                    const named = (promise) => promise.then(() => 'finished', (e) => e.name);
+                    const results = [];
+                    for (const build of builds) {
+                        dotforge.configure({ build });
+                        const controller = new AbortController();
+                        const first = dotforge.render(depth, { ...large, signal: controller.signal });
+                        const report = dotforge.geometry({ dpi: 100 });
+                        controller.abort();
+                        // Aborted before it went: refused, and the settings still checked first.
+                        const late = dotforge.render(depth, { ...small, signal: controller.signal });
+                        const refused = dotforge.render(depth, { ...small, colour: 'red', signal: controller.signal });
+                        const next = await dotforge.render(depth, small);
+                        results.push([await named(first), await named(late), await named(refused), (await report).DPI, next.image.width]);
+                    }
+                    return results;
+                }, builds);
+                assert.deepEqual(outcome, builds.map(() => ['AbortError', 'AbortError', 'TypeError', 100, 10]));
+            } finally {
+                if (!isolated) await opened.browser.close();
+            }
+        });
+
+    test('a depth picture of a text is refused, and the next one made', async () => {
+        const outcome = await page.evaluate(async () => {
+            const controller = new AbortController();
+            const options = { width: 200, height: 100, signal: controller.signal };
+            const stopped = dotforge.depthFromText('DOT', options);
+            controller.abort();
+            const first = await stopped.then(() => 'finished', (e) => e.name);
+            const next = await dotforge.depthFromText('DOT', { width: 200, height: 100 });
+            return [first, next.width, next.data.some((value) => value > 0)];
+        });
+        assert.deepEqual(outcome, ['AbortError', 200, true]);
+    });
+});
+
 describe('a picture handed back (reuse)', () => {
     test('is written over with the next picture, which is the one a plain render gives', async () => {
         const outcome = await page.evaluate(async () => {
