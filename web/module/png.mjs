@@ -1,3 +1,4 @@
+// @ts-check
 // A PNG file from an RGBA picture: 8-bit RGB (RGBA where any pixel is not opaque), unfiltered
 // rows deflated by the browser's CompressionStream, a pHYs chunk stating the density.
 
@@ -11,12 +12,14 @@ const crcTable = (() => {
     return table;
 })();
 
+/** @param {Uint8Array} bytes */
 function crc32(bytes) {
     let c = 0xffffffff;
     for (let i = 0; i < bytes.length; i++) c = crcTable[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
     return (c ^ 0xffffffff) >>> 0;
 }
 
+/** @param {string} type @param {Uint8Array} data */
 function chunk(type, data) {
     const out = new Uint8Array(12 + data.length);
     const view = new DataView(out.buffer);
@@ -27,6 +30,7 @@ function chunk(type, data) {
     return out;
 }
 
+/** @param {number} width @param {number} height @param {number} colourType */
 function header(width, height, colourType) {
     const data = new Uint8Array(13);
     const view = new DataView(data.buffer);
@@ -37,6 +41,7 @@ function header(width, height, colourType) {
     return data; // deflate, adaptive filters, no interlace: all 0
 }
 
+/** @param {number} pixelsPerMetre */
 function density(pixelsPerMetre) {
     const data = new Uint8Array(9);
     const view = new DataView(data.buffer);
@@ -47,6 +52,7 @@ function density(pixelsPerMetre) {
 }
 
 // Each row after its filter byte (0: none).
+/** @param {import('./dotforge.js').Picture} image @param {3 | 4} channels */
 function rows(image, channels) {
     const { width, height, data } = image;
     const stride = width * channels + 1;
@@ -67,17 +73,20 @@ function rows(image, channels) {
     return out;
 }
 
+/** @param {Uint8Array<ArrayBuffer>} bytes */
 async function deflated(bytes) {
     const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate'));
     return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
+/** @param {ArrayLike<number>} data */
 function opaque(data) {
     for (let i = 3; i < data.length; i += 4) if (data[i] !== 255) return false;
     return true;
 }
 
 // The PNG file's bytes; pixelsPerMetre 0 leaves the density out.
+/** @param {import('./dotforge.js').Picture} image @param {number} pixelsPerMetre */
 export async function pngBytes(image, pixelsPerMetre) {
     const channels = opaque(image.data) ? 3 : 4;
     const parts = [

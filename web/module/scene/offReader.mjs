@@ -1,9 +1,11 @@
+// @ts-check
 // OFF (Object File Format) has no loader in three.js; the format is small enough to read here.
 // Faces with more than three corners are fanned from their first corner; a colour after a face's
 // corners is ignored.
 
 import { ModelError } from './modelError.mjs';
 
+/** @param {string} text */
 function meaningfulLines(text) {
   return text
     .split('\n')
@@ -12,12 +14,14 @@ function meaningfulLines(text) {
     .map((line) => line.split(/\s+/));
 }
 
+/** @param {string | undefined} word @param {string} what */
 function wholeNumber(word, what) {
   const value = Number(word);
   if (!Number.isInteger(value) || value < 0) throw new ModelError('damaged', `${what} is not a whole number`);
   return value;
 }
 
+/** @param {Uint8Array} bytes */
 export function readOff(bytes) {
   const lines = meaningfulLines(new TextDecoder().decode(bytes));
   if (lines.length === 0 || lines[0][0] !== 'OFF') {
