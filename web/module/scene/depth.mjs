@@ -57,9 +57,13 @@ export async function sceneSettings() {
 /** @param {number} width @param {number} height */
 function checkSize(width, height) {
   /** @type {[string, number][]} */
-  const sides = [['width', width], ['height', height]];
+  const sides = [
+    ['width', width],
+    ['height', height],
+  ];
   for (const [name, value] of sides)
-    if (!Number.isInteger(value) || value < 1) throw new RangeError(`the ${name} must be a whole number of pixels, 1 or more`);
+    if (!Number.isInteger(value) || value < 1)
+      throw new RangeError(`the ${name} must be a whole number of pixels, 1 or more`);
 }
 
 // The model the worker holds, and its token there: a model turning crosses over once.
@@ -72,8 +76,14 @@ let nextToken = 1;
 /** @param {import('../dotforge.js').Picture | null | undefined} picture @param {Transferable[]} transfer */
 function handedBack(picture, transfer) {
   const data = picture?.data;
-  if (!(data instanceof Uint8Array) || data.byteOffset !== 0 || data.byteLength !== data.buffer.byteLength) return undefined;
-  if (('detached' in data.buffer ? data.buffer.detached : undefined) ?? data.byteLength === 0) return undefined;
+  if (
+    !(data instanceof Uint8Array) ||
+    data.byteOffset !== 0 ||
+    data.byteLength !== data.buffer.byteLength
+  )
+    return undefined;
+  if (('detached' in data.buffer ? data.buffer.detached : undefined) ?? data.byteLength === 0)
+    return undefined;
   transfer.push(data.buffer);
   return data;
 }
@@ -105,7 +115,8 @@ export async function depthFromModel(model, options = {}) {
   const transfer = [];
   const into = handedBack(options.reuse, transfer);
   const { signal } = options;
-  if (sentMesh?.mesh === mesh) return ask({ op: 'model', token: sentMesh.token, view, into }, transfer, signal);
+  if (sentMesh?.mesh === mesh)
+    return ask({ op: 'model', token: sentMesh.token, view, into }, transfer, signal);
   const sent = { mesh, token: nextToken++ };
   sentMesh = sent;
   try {
@@ -121,9 +132,12 @@ export async function depthFromModel(model, options = {}) {
  * @returns {Promise<Mesh>}
  */
 async function meshOf(model) {
-  if (typeof Blob !== 'undefined' && model instanceof Blob) return readModel(await model.arrayBuffer(), model.name ?? '');
+  if (typeof Blob !== 'undefined' && model instanceof Blob)
+    return readModel(await model.arrayBuffer(), model.name ?? '');
   // Whatever was given: callers in plain JavaScript may pass anything.
-  const given = /** @type {Partial<Mesh> & { bytes?: ArrayBuffer | Uint8Array, name?: string }} */ (model ?? {});
+  const given = /** @type {Partial<Mesh> & { bytes?: ArrayBuffer | Uint8Array, name?: string }} */ (
+    model ?? {}
+  );
   if (given.vertices && given.triangles) return /** @type {Mesh} */ (given);
   if (given.bytes) return readModel(given.bytes, given.name ?? '');
   throw new TypeError('depthFromModel takes a File, { bytes, name } or what readModel gives');
@@ -138,10 +152,25 @@ export async function depthFromText(text, options = {}) {
   const width = options.width ?? 800;
   const height = options.height ?? 600;
   checkSize(width, height);
-  if (typeof text !== 'string' || text.length === 0) throw new ModelError('nothing-to-draw', 'the text is empty');
+  if (typeof text !== 'string' || text.length === 0)
+    throw new ModelError('nothing-to-draw', 'the text is empty');
   const fill = options.fill ?? initial.fill.initial;
-  if (!(fill > 0 && fill <= initial.fill.max)) throw new RangeError(`fill is not in (0, ${initial.fill.max}]`);
+  if (!(fill > 0 && fill <= initial.fill.max))
+    throw new RangeError(`fill is not in (0, ${initial.fill.max}]`);
   const coverage = textCoverage(text, width, height, { fill, font: options.font });
-  if (!coverage) throw new ModelError('nothing-to-draw', 'the text gives no ink to draw at this size: its letters fall below a pixel');
-  return ask({ op: 'text', coverage, profile: options.profile ?? 'flat', base: options.base ?? initial.base.initial }, [coverage.data.buffer], options.signal);
+  if (!coverage)
+    throw new ModelError(
+      'nothing-to-draw',
+      'the text gives no ink to draw at this size: its letters fall below a pixel',
+    );
+  return ask(
+    {
+      op: 'text',
+      coverage,
+      profile: options.profile ?? 'flat',
+      base: options.base ?? initial.base.initial,
+    },
+    [coverage.data.buffer],
+    options.signal,
+  );
 }

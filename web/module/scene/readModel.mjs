@@ -35,7 +35,11 @@ export const modelKinds = {
 export function modelKindOf(fileName) {
   const match = /\.([^./\\]+)$/.exec(fileName ?? '');
   const kind = match ? match[1].toLowerCase() : '';
-  if (!(kind in modelKinds)) throw new ModelError('unknown-kind', `${fileName} is not a model file this page reads (OBJ, STL, PLY, glTF, GLB, OFF, 3MF)`);
+  if (!(kind in modelKinds))
+    throw new ModelError(
+      'unknown-kind',
+      `${fileName} is not a model file this page reads (OBJ, STL, PLY, glTF, GLB, OFF, 3MF)`,
+    );
   return kind;
 }
 
@@ -76,12 +80,16 @@ class MeshCollector {
   addObject(root) {
     root.updateMatrixWorld(true);
     root.traverse((/** @type {any} */ node) => {
-      if (node.isMesh && node.geometry) this.addGeometry(node.geometry, isIdentity(node.matrixWorld) ? null : node.matrixWorld);
+      if (node.isMesh && node.geometry)
+        this.addGeometry(node.geometry, isIdentity(node.matrixWorld) ? null : node.matrixWorld);
     });
   }
 
   take() {
-    return { vertices: concat(Float32Array, this.positions), triangles: concat(Uint32Array, this.triangles) };
+    return {
+      vertices: concat(Float32Array, this.positions),
+      triangles: concat(Uint32Array, this.triangles),
+    };
   }
 }
 
@@ -152,9 +160,14 @@ async function parsed(kind, buffer) {
 
 /** @param {{ vertices: Float32Array, triangles: Uint32Array }} mesh @param {string} fileName */
 function checkMesh(mesh, fileName) {
-  if (mesh.triangles.length === 0) throw new ModelError('nothing-to-draw', `model ${fileName} has no triangles to draw`);
+  if (mesh.triangles.length === 0)
+    throw new ModelError('nothing-to-draw', `model ${fileName} has no triangles to draw`);
   for (const value of mesh.vertices)
-    if (!Number.isFinite(value)) throw new ModelError('nothing-to-draw', `model ${fileName} has vertex coordinates that are not finite numbers`);
+    if (!Number.isFinite(value))
+      throw new ModelError(
+        'nothing-to-draw',
+        `model ${fileName} has vertex coordinates that are not finite numbers`,
+      );
 }
 
 // bytes: ArrayBuffer or Uint8Array of the file; fileName gives the kind. Resolves to
@@ -167,12 +180,14 @@ function checkMesh(mesh, fileName) {
 export async function readModel(bytes, fileName) {
   const kind = modelKindOf(fileName);
   const buffer = arrayBufferOf(bytes);
-  if (buffer.byteLength === 0) throw new ModelError('empty', `cannot read model ${fileName}: the file is empty`);
+  if (buffer.byteLength === 0)
+    throw new ModelError('empty', `cannot read model ${fileName}: the file is empty`);
   let mesh;
   try {
     mesh = await parsed(kind, buffer);
   } catch (error) {
-    if (error instanceof ModelError) throw new ModelError(error.fault, `cannot read model ${fileName}: ${error.message}`);
+    if (error instanceof ModelError)
+      throw new ModelError(error.fault, `cannot read model ${fileName}: ${error.message}`);
     const reason = error instanceof Error ? error.message : String(error);
     throw new ModelError('damaged', `cannot read model ${fileName}: ${reason}`);
   }

@@ -10,7 +10,9 @@ const upCodes = { x: 0, y: 1, z: 2 };
 /** @param {Engine} wasm */
 function heap(wasm) {
   // Memory may have grown since the last call: take the view afresh.
-  return new Uint8Array((wasm.wasmMemory ?? wasm.asm?.memory ?? { buffer: wasm.HEAPU8.buffer }).buffer);
+  return new Uint8Array(
+    (wasm.wasmMemory ?? wasm.asm?.memory ?? { buffer: wasm.HEAPU8.buffer }).buffer,
+  );
 }
 
 /** @param {Engine} wasm @param {Float32Array | Uint32Array | Uint8Array} array */
@@ -56,7 +58,15 @@ export function keepModelIn(wasm, mesh) {
   const vertices = copyIn(wasm, mesh.vertices);
   const triangles = copyIn(wasm, mesh.triangles);
   try {
-    if (!wasm._dotforge_scene_keep_model(vertices, mesh.vertices.length / 3, triangles, mesh.triangles.length / 3)) throw failure(wasm);
+    if (
+      !wasm._dotforge_scene_keep_model(
+        vertices,
+        mesh.vertices.length / 3,
+        triangles,
+        mesh.triangles.length / 3,
+      )
+    )
+      throw failure(wasm);
   } finally {
     wasm._dotforge_scene_free(vertices);
     wasm._dotforge_scene_free(triangles);
@@ -73,8 +83,17 @@ export function keepModelIn(wasm, mesh) {
  */
 export function modelDepthIn(wasm, view, into) {
   const at = wasm._dotforge_scene_model_depth(
-    upCodes[view.up], view.width, view.height, view.yaw, view.pitch, view.roll,
-    view.fill, view.fov ?? 0, view.base, view.supersample);
+    upCodes[view.up],
+    view.width,
+    view.height,
+    view.yaw,
+    view.pitch,
+    view.roll,
+    view.fill,
+    view.fov ?? 0,
+    view.base,
+    view.supersample,
+  );
   return pictureOut(wasm, at, view.width, view.height, into);
 }
 
@@ -86,7 +105,13 @@ export function modelDepthIn(wasm, view, into) {
 export function textReliefIn(wasm, coverage, width, height, profile, base) {
   const ink = copyIn(wasm, coverage);
   try {
-    const at = wasm._dotforge_scene_text_relief(ink, width, height, profile === 'round' ? 1 : 0, base);
+    const at = wasm._dotforge_scene_text_relief(
+      ink,
+      width,
+      height,
+      profile === 'round' ? 1 : 0,
+      base,
+    );
     return pictureOut(wasm, at, width, height);
   } finally {
     wasm._dotforge_scene_free(ink);

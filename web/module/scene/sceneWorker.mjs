@@ -9,9 +9,10 @@ import { keepModelIn, modelDepthIn, textReliefIn } from './sceneRaster.mjs';
 /** @typedef {import('../../types/engine.js').Engine} Engine */
 
 // This worker's own scope: the DOM's typings see a window, whose postMessage takes an origin.
-const scope = /** @type {{ postMessage(message: unknown, transfer?: Transferable[]): void, onmessage: ((event: MessageEvent) => void) | null }} */ (
-  /** @type {unknown} */ (self)
-);
+const scope =
+  /** @type {{ postMessage(message: unknown, transfer?: Transferable[]): void, onmessage: ((event: MessageEvent) => void) | null }} */ (
+    /** @type {unknown} */ (self)
+  );
 
 const engine = createDotforge();
 /** @type {number | null} */
@@ -20,7 +21,9 @@ let keptToken = null; // the model kept in the module's memory
 /** @param {Engine} wasm */
 function describe(wasm) {
   const at = wasm._dotforge_scene_describe();
-  return JSON.parse(wasm.UTF8ToString ? wasm.UTF8ToString(at) : new TextDecoder().decode(cString(wasm, at)));
+  return JSON.parse(
+    wasm.UTF8ToString ? wasm.UTF8ToString(at) : new TextDecoder().decode(cString(wasm, at)),
+  );
 }
 
 /** @param {Engine} wasm @param {number} at */
@@ -47,7 +50,14 @@ async function answer(message) {
       return modelDepthIn(wasm, message.view, message.into);
     }
     case 'text':
-      return textReliefIn(wasm, message.coverage.data, message.coverage.width, message.coverage.height, message.profile, message.base);
+      return textReliefIn(
+        wasm,
+        message.coverage.data,
+        message.coverage.width,
+        message.coverage.height,
+        message.profile,
+        message.base,
+      );
     default:
       throw new Error(`unknown request ${message.op}`);
   }
@@ -58,7 +68,8 @@ scope.onmessage = async ({ data: message }) => {
     const result = await answer(message);
     scope.postMessage({ id: message.id, answer: result }, result?.data ? [result.data.buffer] : []);
   } catch (error) {
-    const { name, message: words } = error instanceof Error ? error : { name: 'Error', message: String(error) };
+    const { name, message: words } =
+      error instanceof Error ? error : { name: 'Error', message: String(error) };
     scope.postMessage({ id: message.id, error: { name, message: words } });
   }
 };

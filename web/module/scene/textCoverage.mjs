@@ -26,7 +26,10 @@ function fontOf(font, size) {
 // Tabs and other control characters would draw as the font's missing-glyph box.
 /** @param {string} text */
 export function textLines(text) {
-  return text.replace(/\\n/g, '\n').split('\n').map((line) => line.replace(/[\u0000-\u001f\u007f]/g, ''));
+  return text
+    .replace(/\\n/g, '\n')
+    .split('\n')
+    .map((line) => line.replace(/[\u0000-\u001f\u007f]/g, ''));
 }
 
 // { width, height, data } with one coverage value 0..255 a pixel, or null when the text shows no
@@ -37,7 +40,9 @@ export function textLines(text) {
  */
 export function textCoverage(text, width, height, { fill = 0.9, font = {} } = {}) {
   const lines = textLines(text);
-  const measure = /** @type {OffscreenCanvasRenderingContext2D} */ (new OffscreenCanvas(1, 1).getContext('2d'));
+  const measure = /** @type {OffscreenCanvasRenderingContext2D} */ (
+    new OffscreenCanvas(1, 1).getContext('2d')
+  );
   measure.font = fontOf(font, referenceSize);
   const inks = lines.map((line) => (line.trim() === '' ? null : lineInk(measure, line)));
   const spacing = inks.find((ink) => ink)?.spacing ?? referenceSize;
@@ -54,7 +59,9 @@ export function textCoverage(text, width, height, { fill = 0.9, font = {} } = {}
   });
   const scale = Math.min((fill * width) / widest, (fill * height) / (bottom - top));
   const canvas = new OffscreenCanvas(width, height);
-  const context = /** @type {OffscreenCanvasRenderingContext2D} */ (canvas.getContext('2d', { willReadFrequently: true }));
+  const context = /** @type {OffscreenCanvasRenderingContext2D} */ (
+    canvas.getContext('2d', { willReadFrequently: true })
+  );
   context.font = fontOf(font, referenceSize * scale);
   context.fillStyle = '#fff';
   const x0 = width / 2 - (scale * widest) / 2;

@@ -22,7 +22,9 @@ after(async () => {
 
 function cliPicture(args, name) {
   const output = join(scratch, `${name}.png`);
-  execFileSync(cli, ['render', ...args, '-o', output, '--quiet'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  execFileSync(cli, ['render', ...args, '-o', output, '--quiet'], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
   return readFileSync(output);
 }
 
@@ -31,30 +33,144 @@ const sample = (name) => join(samples, name);
 // The page's address and the command line's arguments for the same picture; the page always
 // passes its seed, so the command line is given it too.
 const cases = [
-  { name: 'fast random dots', query: '?depth=torus.png&seed=7', args: ['-d', sample('torus.png'), '--seed', '7'] },
-  { name: 'random dots textured, oversampled, with guides', query: '?depth=pyramid.png&kind=random-dot-textured&oversampling=4&guides=1&seed=3',
-    args: ['-d', sample('pyramid.png'), '--kind', 'random-dot-textured', '--oversampling', '4', '--guides', '--seed', '3'] },
-  { name: 'textured, cross-eyed', query: '?depth=waves.png&kind=textured&texture=stone.png&cross_eyed=1',
-    args: ['-d', sample('waves.png'), '--kind', 'textured', '-t', sample('stone.png'), '--cross-eyed', '--seed', '1'] },
-  { name: 'coloured dots, rgb', query: '?depth=sphere.png&kind=colored-dot&texture=sphere-colors.png&seed=11',
-    args: ['-d', sample('sphere.png'), '--kind', 'colored-dot', '-t', sample('sphere-colors.png'), '--seed', '11'] },
-  { name: 'paper size with DPI, fitted', query: '?depth=lettering.png&paper=a5&dpi=120&fit=1&blur=light&seed=5',
-    args: ['-d', sample('lettering.png'), '--paper', 'a5', '--dpi', '120', '--fit', '--blur', 'light', '--seed', '5'] },
-  { name: 'a glTF model, turned', query: '?source=model&model=trefoil.glb&yaw=20&pitch=-15&kind=textured&texture=stone.png&oversampling=4&seed=2',
-    args: ['--model', sample('trefoil.glb'), '--yaw', '20', '--pitch', '-15', '--kind', 'textured', '-t', sample('stone.png'), '--oversampling', '4', '--seed', '2'] },
-  { name: 'a 3MF model (Z up), sized', query: '?source=model&model=pawn.3mf&pitch=15&width=500&height=400&fov=40&seed=4',
-    args: ['--model', sample('pawn.3mf'), '--pitch', '15', '--width', '500', '--height', '400', '--fov', '40', '--seed', '4'] },
-  { name: 'an OFF relief', query: '?source=model&model=relief.off&pitch=25&fill=1.2&base=0&seed=9',
-    args: ['--model', sample('relief.off'), '--pitch', '25', '--fill', '1.2', '--base', '0', '--seed', '9'] },
+  {
+    name: 'fast random dots',
+    query: '?depth=torus.png&seed=7',
+    args: ['-d', sample('torus.png'), '--seed', '7'],
+  },
+  {
+    name: 'random dots textured, oversampled, with guides',
+    query: '?depth=pyramid.png&kind=random-dot-textured&oversampling=4&guides=1&seed=3',
+    args: [
+      '-d',
+      sample('pyramid.png'),
+      '--kind',
+      'random-dot-textured',
+      '--oversampling',
+      '4',
+      '--guides',
+      '--seed',
+      '3',
+    ],
+  },
+  {
+    name: 'textured, cross-eyed',
+    query: '?depth=waves.png&kind=textured&texture=stone.png&cross_eyed=1',
+    args: [
+      '-d',
+      sample('waves.png'),
+      '--kind',
+      'textured',
+      '-t',
+      sample('stone.png'),
+      '--cross-eyed',
+      '--seed',
+      '1',
+    ],
+  },
+  {
+    name: 'coloured dots, rgb',
+    query: '?depth=sphere.png&kind=colored-dot&texture=sphere-colors.png&seed=11',
+    args: [
+      '-d',
+      sample('sphere.png'),
+      '--kind',
+      'colored-dot',
+      '-t',
+      sample('sphere-colors.png'),
+      '--seed',
+      '11',
+    ],
+  },
+  {
+    name: 'paper size with DPI, fitted',
+    query: '?depth=lettering.png&paper=a5&dpi=120&fit=1&blur=light&seed=5',
+    args: [
+      '-d',
+      sample('lettering.png'),
+      '--paper',
+      'a5',
+      '--dpi',
+      '120',
+      '--fit',
+      '--blur',
+      'light',
+      '--seed',
+      '5',
+    ],
+  },
+  {
+    name: 'a glTF model, turned',
+    query:
+      '?source=model&model=trefoil.glb&yaw=20&pitch=-15&kind=textured&texture=stone.png&oversampling=4&seed=2',
+    args: [
+      '--model',
+      sample('trefoil.glb'),
+      '--yaw',
+      '20',
+      '--pitch',
+      '-15',
+      '--kind',
+      'textured',
+      '-t',
+      sample('stone.png'),
+      '--oversampling',
+      '4',
+      '--seed',
+      '2',
+    ],
+  },
+  {
+    name: 'a 3MF model (Z up), sized',
+    query: '?source=model&model=pawn.3mf&pitch=15&width=500&height=400&fov=40&seed=4',
+    args: [
+      '--model',
+      sample('pawn.3mf'),
+      '--pitch',
+      '15',
+      '--width',
+      '500',
+      '--height',
+      '400',
+      '--fov',
+      '40',
+      '--seed',
+      '4',
+    ],
+  },
+  {
+    name: 'an OFF relief',
+    query: '?source=model&model=relief.off&pitch=25&fill=1.2&base=0&seed=9',
+    args: [
+      '--model',
+      sample('relief.off'),
+      '--pitch',
+      '25',
+      '--fill',
+      '1.2',
+      '--base',
+      '0',
+      '--seed',
+      '9',
+    ],
+  },
 ];
 
-describe('the page makes the command line\'s pictures', () => {
+describe("the page makes the command line's pictures", () => {
   for (const { name, query, args } of cases)
     test(name, async () => {
       const page = await browser.page(query);
       await settled(page);
-      assert.equal(await page.locator('#message').isHidden(), true, await page.textContent('#message'));
-      const result = await compareCanvas(page, '#result', cliPicture(args, name.replace(/\W+/g, '-')));
+      assert.equal(
+        await page.locator('#message').isHidden(),
+        true,
+        await page.textContent('#message'),
+      );
+      const result = await compareCanvas(
+        page,
+        '#result',
+        cliPicture(args, name.replace(/\W+/g, '-')),
+      );
       assert.deepEqual(page.errors, []);
       await page.close();
       assert.equal(result.differing, 0, JSON.stringify(result));
@@ -63,11 +179,16 @@ describe('the page makes the command line\'s pictures', () => {
   // The browser's fonts are not the command line's, so the page's own depth picture of the text
   // goes to the command line.
   test('a text, round', async () => {
-    const page = await browser.page('?source=text&text=DOT%5CnFORGE&profile=round&kind=random-dot-textured&oversampling=2&seed=8');
+    const page = await browser.page(
+      '?source=text&text=DOT%5CnFORGE&profile=round&kind=random-dot-textured&oversampling=2&seed=8',
+    );
     await settled(page);
     const depthFile = join(scratch, 'text-depth.png');
     writeFileSync(depthFile, await canvasPng(page, '#depth'));
-    const expected = cliPicture(['-d', depthFile, '--kind', 'random-dot-textured', '--oversampling', '2', '--seed', '8'], 'text');
+    const expected = cliPicture(
+      ['-d', depthFile, '--kind', 'random-dot-textured', '--oversampling', '2', '--seed', '8'],
+      'text',
+    );
     const result = await compareCanvas(page, '#result', expected);
     await page.close();
     assert.equal(result.differing, 0, JSON.stringify(result));
@@ -76,13 +197,17 @@ describe('the page makes the command line\'s pictures', () => {
 
 // Dragging draws many pictures into memory handed back from the ones before; where the drag stops,
 // the picture is still the command line's for the angle it stopped at.
-test('a model dragged round comes to rest at the command line\'s picture', async () => {
+test("a model dragged round comes to rest at the command line's picture", async () => {
   const page = await browser.page('?source=model&model=pawn.stl&seed=3');
   await settled(page);
   await page.evaluate(async () => {
     const canvas = document.querySelector('#result');
-    const pointer = (type, x) => canvas.dispatchEvent(new PointerEvent(type, { pointerId: 3, clientX: x, clientY: 50, bubbles: true }));
-    const rendered = () => new Promise((done) => document.addEventListener('dotforge:rendered', done, { once: true }));
+    const pointer = (type, x) =>
+      canvas.dispatchEvent(
+        new PointerEvent(type, { pointerId: 3, clientX: x, clientY: 50, bubbles: true }),
+      );
+    const rendered = () =>
+      new Promise((done) => document.addEventListener('dotforge:rendered', done, { once: true }));
     pointer('pointerdown', 0);
     for (let step = 1; step <= 6; ++step) {
       const drawn = rendered();
@@ -93,7 +218,11 @@ test('a model dragged round comes to rest at the command line\'s picture', async
   });
   await settled(page);
   assert.equal(await page.inputValue('#view-yaw'), '30');
-  const result = await compareCanvas(page, '#result', cliPicture(['--model', sample('pawn.stl'), '--yaw', '30', '--seed', '3'], 'dragged'));
+  const result = await compareCanvas(
+    page,
+    '#result',
+    cliPicture(['--model', sample('pawn.stl'), '--yaw', '30', '--seed', '3'], 'dragged'),
+  );
   assert.deepEqual(page.errors, []);
   await page.close();
   assert.equal(result.differing, 0, JSON.stringify(result));
@@ -101,14 +230,23 @@ test('a model dragged round comes to rest at the command line\'s picture', async
 
 // A stereogram dropped on the reveal box comes back as the command line's reveal gives it.
 test('reveal of a dropped stereogram, with the settings it was made with', async () => {
-  const stereogram = cliPicture(['-d', sample('pyramid.png'), '--dpi', '100', '--seed', '6'], 'to-reveal');
+  const stereogram = cliPicture(
+    ['-d', sample('pyramid.png'), '--dpi', '100', '--seed', '6'],
+    'to-reveal',
+  );
   const stereogramFile = join(scratch, 'to-reveal.png');
   const revealedFile = join(scratch, 'revealed.png');
-  execFileSync(cli, ['reveal', stereogramFile, '--dpi', '100', '-o', revealedFile], { stdio: ['ignore', 'ignore', 'pipe'] });
+  execFileSync(cli, ['reveal', stereogramFile, '--dpi', '100', '-o', revealedFile], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
   const page = await browser.page('?depth=pyramid.png&dpi=100');
   await settled(page);
   await page.check('#reveal-settings');
-  await page.setInputFiles('#reveal-file', { name: 'to-reveal.png', mimeType: 'image/png', buffer: stereogram });
+  await page.setInputFiles('#reveal-file', {
+    name: 'to-reveal.png',
+    mimeType: 'image/png',
+    buffer: stereogram,
+  });
   await page.waitForFunction(() => document.querySelector('#revealed').width > 1);
   const result = await compareCanvas(page, '#revealed', readFileSync(revealedFile));
   await page.close();
@@ -121,14 +259,51 @@ async function pixelsOf(page) {
 
 describe('bad input gets a plain message and keeps what was loaded', () => {
   const bad = [
-    { name: 'a file that is not a picture', input: '#depth-file', file: { name: 'notes.png', mimeType: 'image/png', buffer: Buffer.from('not a picture at all') }, says: /notes\.png.*not a picture/ },
-    { name: 'a broken glTF model', source: 'model', input: '#model-file', file: { name: 'broken.glb', mimeType: 'model/gltf-binary', buffer: Buffer.from('glTF\u0002\u0000\u0000\u0000garbage') }, says: /broken\.glb.*cannot be used/ },
-    { name: 'an empty STL model', source: 'model', input: '#model-file', file: { name: 'empty.stl', mimeType: 'model/stl', buffer: Buffer.alloc(0) }, says: /empty\.stl.*empty/ },
-    { name: 'an OBJ without faces', source: 'model', input: '#model-file', file: { name: 'points.obj', mimeType: 'text/plain', buffer: Buffer.from('v 0 0 0\nv 1 0 0\n') }, says: /points\.obj.*no triangles/ },
+    {
+      name: 'a file that is not a picture',
+      input: '#depth-file',
+      file: {
+        name: 'notes.png',
+        mimeType: 'image/png',
+        buffer: Buffer.from('not a picture at all'),
+      },
+      says: /notes\.png.*not a picture/,
+    },
+    {
+      name: 'a broken glTF model',
+      source: 'model',
+      input: '#model-file',
+      file: {
+        name: 'broken.glb',
+        mimeType: 'model/gltf-binary',
+        buffer: Buffer.from('glTF\u0002\u0000\u0000\u0000garbage'),
+      },
+      says: /broken\.glb.*cannot be used/,
+    },
+    {
+      name: 'an empty STL model',
+      source: 'model',
+      input: '#model-file',
+      file: { name: 'empty.stl', mimeType: 'model/stl', buffer: Buffer.alloc(0) },
+      says: /empty\.stl.*empty/,
+    },
+    {
+      name: 'an OBJ without faces',
+      source: 'model',
+      input: '#model-file',
+      file: {
+        name: 'points.obj',
+        mimeType: 'text/plain',
+        buffer: Buffer.from('v 0 0 0\nv 1 0 0\n'),
+      },
+      says: /points\.obj.*no triangles/,
+    },
   ];
   for (const { name, source, input, file, says } of bad)
     test(name, async () => {
-      const page = await browser.page(source === 'model' ? '?source=model&model=pawn.stl' : '?depth=torus.png');
+      const page = await browser.page(
+        source === 'model' ? '?source=model&model=pawn.stl' : '?depth=torus.png',
+      );
       await settled(page);
       const before = await pixelsOf(page);
       await page.setInputFiles(input, file);
@@ -159,7 +334,9 @@ describe('bad input gets a plain message and keeps what was loaded', () => {
 });
 
 test('the page answers input while a 4000 x 4000 picture renders', async () => {
-  const page = await browser.page('?depth=torus.png&large=1&kind=random-dot-textured&oversampling=8');
+  const page = await browser.page(
+    '?depth=torus.png&large=1&kind=random-dot-textured&oversampling=8',
+  );
   await settled(page);
   await page.fill('#setting-width', '4000');
   await page.fill('#setting-height', '4000');
@@ -168,24 +345,42 @@ test('the page answers input while a 4000 x 4000 picture renders', async () => {
   const started = Date.now();
   await page.click('#guides');
   await page.fill('#seed', '12345');
-  const answered = await page.evaluate(() => ({ guides: document.querySelector('#guides').checked, seed: document.querySelector('#seed').value, busy: document.querySelector('#status').textContent.endsWith('…') }));
+  const answered = await page.evaluate(() => ({
+    guides: document.querySelector('#guides').checked,
+    seed: document.querySelector('#seed').value,
+    busy: document.querySelector('#status').textContent.endsWith('…'),
+  }));
   const took = Date.now() - started;
-  assert.deepEqual(answered, { guides: true, seed: '12345', busy: true }, `answered after ${took} ms`);
+  assert.deepEqual(
+    answered,
+    { guides: true, seed: '12345', busy: true },
+    `answered after ${took} ms`,
+  );
   await page.close();
 });
 
-test('in Spanish, every setting is explained in Spanish around the engine\'s own numbers', async () => {
+test("in Spanish, every setting is explained in Spanish around the engine's own numbers", async () => {
   const page = await browser.page('?depth=torus.png&lang=es');
   await settled(page);
   const shown = await page.evaluate(async () => {
     const { settings } = await import('/dotforge.mjs');
-    return settings.settings.map((rule) => ({ rule, help: document.querySelector(`#setting-${rule.name}-help`).textContent }));
+    return settings.settings.map((rule) => ({
+      rule,
+      help: document.querySelector(`#setting-${rule.name}-help`).textContent,
+    }));
   });
   for (const { rule, help } of shown) {
     assert.match(help, /Valor inicial: /, rule.name);
     assert.doesNotMatch(help, /default|clamped|pixels|inches/, rule.name);
-    if (rule.range?.high) assert.ok(help.includes(`De ${rule.range.low} a ${rule.range.high}`), `${rule.name}: ${help}`);
+    if (rule.range?.high)
+      assert.ok(
+        help.includes(`De ${rule.range.low} a ${rule.range.high}`),
+        `${rule.name}: ${help}`,
+      );
   }
-  assert.ok(shown.some(({ rule }) => rule.range?.largeHigh), 'the description gives the large limits');
+  assert.ok(
+    shown.some(({ rule }) => rule.range?.largeHigh),
+    'the description gives the large limits',
+  );
   await page.close();
 });
