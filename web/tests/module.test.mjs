@@ -456,13 +456,9 @@ describe('a request whose signal aborts', () => {
             const first = dotforge.render(depth, { ...large, signal: controller.signal });
             const report = dotforge.geometry({ dpi: 100 });
             controller.abort();
-            // Aborted before it went: refused, and the settings still checked first.
+            // Aborted before it went: refused, though what the module checks itself comes first.
             const late = dotforge.render(depth, { ...small, signal: controller.signal });
-            const refused = dotforge.render(depth, {
-              ...small,
-              colour: 'red',
-              signal: controller.signal,
-            });
+            const refused = dotforge.render(null, { ...small, signal: controller.signal });
             const next = await dotforge.render(depth, small);
             results.push([
               await named(first),
