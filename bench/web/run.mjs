@@ -7,7 +7,7 @@
 
 import { resolve } from 'node:path';
 import { existsSync } from 'node:fs';
-import { openBrowser } from '../../tests/web/page/browser.mjs';
+import { openBrowser } from '../../web/tests/page/browser.mjs';
 
 const isolated = process.argv.includes('--isolated');
 const here = import.meta.dirname;

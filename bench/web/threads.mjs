@@ -5,7 +5,7 @@
 
 import { resolve } from 'node:path';
 import { loadavg } from 'node:os';
-import { openBrowser } from '../../tests/web/page/browser.mjs';
+import { openBrowser } from '../../web/tests/page/browser.mjs';
 
 const [width, height] = process.argv.length >= 4 ? process.argv.slice(2, 4).map(Number) : [800, 600];
 const here = import.meta.dirname;

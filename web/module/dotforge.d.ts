@@ -2,100 +2,105 @@
 
 /** ImageData, or grey (width*height values) or RGBA (width*height*4 values) pixels. */
 export interface Picture {
-    width: number;
-    height: number;
-    data: Uint8Array | Uint8ClampedArray;
+  width: number;
+  height: number;
+  data: Uint8Array | Uint8ClampedArray;
 }
 
 /** An RGBA picture as ImageData holds it. */
 export interface RgbaImage {
-    width: number;
-    height: number;
-    data: Uint8ClampedArray;
+  width: number;
+  height: number;
+  data: Uint8ClampedArray;
 }
 
 /** One value a pixel. */
 export interface GreyImage {
-    width: number;
-    height: number;
-    data: Uint8Array;
+  width: number;
+  height: number;
+  data: Uint8Array;
 }
 
 /** The settings, by the Python module's keyword names; null or undefined keeps the engine's value. */
 export interface Settings {
-    large?: boolean | null;
-    cross_eyed?: boolean | null;
-    kind?: 'fast-random-dot' | 'random-dot-textured' | 'textured' | 'colored-dot' | null;
-    blur?: 'none' | 'light' | 'medium' | 'heavy' | null;
-    dot_intensity?: number | null;
-    dot_color?: 'bw' | 'rgb' | null;
-    oversampling?: number | null;
-    observ_distance?: number | null;
-    max_depth?: number | null;
-    min_depth?: number | null;
-    dpi?: number | null;
-    height?: number | null;
-    width?: number | null;
-    separation?: number | null;
-    /** A sheet, e.g. 'a4' or 'letter:landscape'; in place of width and height. */
-    paper?: string | null;
-    fit?: boolean | null;
-    scale_texture?: boolean | null;
-    /** 0..4294967295: the same inputs and seed give the same pixels. */
-    seed?: number | null;
-    guides?: boolean | 'top' | 'bottom' | null;
-    /** Rows rendered at once (threaded build): by default one fewer than the cores (1 to 7), leaving one to the page; 0 takes every worker. */
-    threads?: number | null;
+  large?: boolean | null;
+  cross_eyed?: boolean | null;
+  kind?: 'fast-random-dot' | 'random-dot-textured' | 'textured' | 'colored-dot' | null;
+  blur?: 'none' | 'light' | 'medium' | 'heavy' | null;
+  dot_intensity?: number | null;
+  dot_color?: 'bw' | 'rgb' | null;
+  oversampling?: number | null;
+  observ_distance?: number | null;
+  max_depth?: number | null;
+  min_depth?: number | null;
+  dpi?: number | null;
+  height?: number | null;
+  width?: number | null;
+  separation?: number | null;
+  /** A sheet, e.g. 'a4' or 'letter:landscape'; in place of width and height. */
+  paper?: string | null;
+  fit?: boolean | null;
+  scale_texture?: boolean | null;
+  /** 0..4294967295: the same inputs and seed give the same pixels. */
+  seed?: number | null;
+  guides?: boolean | 'top' | 'bottom' | null;
+  /** Rows rendered at once (threaded build): by default one fewer than the cores (1 to 7), leaving one to the page; 0 takes every worker. */
+  threads?: number | null;
 }
 
 export interface Problem {
-    kind: string;
-    severity: 'warning' | 'note';
-    message: string;
+  kind: string;
+  severity: 'warning' | 'note';
+  message: string;
 }
 
 export interface RenderResult {
-    image: RgbaImage;
-    /** The DPI the picture is meant to be printed at. */
-    dpi: number;
-    /** Sizes the engine cut down, in words. */
-    notes: string[];
-    /** Why the picture may not be viewable. */
-    problems: Problem[];
+  image: RgbaImage;
+  /** The DPI the picture is meant to be printed at. */
+  dpi: number;
+  /** Sizes the engine cut down, in words. */
+  notes: string[];
+  /** Why the picture may not be viewable. */
+  problems: Problem[];
 }
 
 export interface RevealResult {
-    depth: GreyImage;
-    confidence: GreyImage;
-    overlay: RgbaImage;
-    pattern_width: number;
-    unexplained: number;
-    levels_from_settings: boolean;
-    min_separation: number;
-    max_separation: number;
+  depth: GreyImage;
+  confidence: GreyImage;
+  overlay: RgbaImage;
+  pattern_width: number;
+  unexplained: number;
+  levels_from_settings: boolean;
+  min_separation: number;
+  max_separation: number;
 }
 
 export interface SettingDescription {
-    name: string;
-    key: string;
-    property: string;
-    type: 'choice' | 'whole' | 'distance' | 'flag';
-    unit: string;
-    choices: string[];
-    initial: string;
-    /** Whole settings with a fixed range: what a value below `low` becomes, and the upper end
-     *  under the large size limit; `high` is null where there is no upper end. */
-    range: { low: number; high: number | null; belowLow: number; largeHigh: number | null } | null;
-    description: string;
+  name: string;
+  key: string;
+  property: string;
+  type: 'choice' | 'whole' | 'distance' | 'flag';
+  unit: string;
+  choices: string[];
+  initial: string;
+  /** Whole settings with a fixed range: what a value below `low` becomes, and the upper end
+   *  under the large size limit; `high` is null where there is no upper end. */
+  range: { low: number; high: number | null; belowLow: number; largeHigh: number | null } | null;
+  description: string;
 }
 
 /** The engine's description of its settings, in the order it writes them. */
 export const settings: {
-    settings: SettingDescription[];
-    papers: string[];
-    runSettings: string[];
-    maxThreads: number;
+  settings: SettingDescription[];
+  papers: string[];
+  runSettings: string[];
+  maxThreads: number;
 };
+
+/** Every call takes a signal: once it aborts, the call is refused with an Error named AbortError. */
+export interface Stoppable {
+  signal?: AbortSignal | null;
+}
 
 /**
  * `reuse`: an image an earlier render gave that the caller is done with (drawn, say). The new
@@ -104,54 +109,69 @@ export const settings: {
  * megabytes a picture.
  */
 export function render(
-    depth: Picture,
-    options?: Settings & { texture?: Picture | null; reuse?: RgbaImage | null },
+  depth: Picture,
+  options?: Settings & Stoppable & { texture?: Picture | null; reuse?: RgbaImage | null },
 ): Promise<RenderResult>;
 
 /** What `dotforge-cli geometry` prints, with its keys (Width, Height, DPI, ..., Warnings). */
 export function geometry(
-    options?: Settings & { depth?: Picture | null; texture?: Picture | null },
+  options?: Settings & Stoppable & { depth?: Picture | null; texture?: Picture | null },
 ): Promise<Record<string, unknown>>;
 
-export function reveal(stereogram: Picture, settings?: Omit<Settings, 'seed' | 'guides'>): Promise<RevealResult>;
+export function reveal(
+  stereogram: Picture,
+  settings?: Omit<Settings, 'seed' | 'guides'> & Stoppable,
+): Promise<RevealResult>;
 
 /** The bytes of a PNG file, stating the DPI where given. */
-export function encodePng(image: Picture, options?: { dpi?: number }): Promise<Uint8Array>;
+export function encodePng(
+  image: Picture,
+  options?: { dpi?: number } & Stoppable,
+): Promise<Uint8Array>;
 
-export function configure(options?: { build?: 'single' | 'threads' }): { build: 'single' | 'threads'; canShare: boolean };
+export function configure(options?: { build?: 'single' | 'threads' }): {
+  build: 'single' | 'threads';
+  canShare: boolean;
+};
 
 /** A model's triangles as the module reads them (three.js's loaders; our own reader for OFF). */
 export interface Mesh {
-    vertices: Float32Array; // x, y, z a vertex
-    triangles: Uint32Array; // three vertex indices a triangle
-    up: 'x' | 'y' | 'z'; // the file kind's up axis: z for STL and 3MF, y for the others
+  vertices: Float32Array; // x, y, z a vertex
+  triangles: Uint32Array; // three vertex indices a triangle
+  up: 'x' | 'y' | 'z'; // the file kind's up axis: z for STL and 3MF, y for the others
 }
 
 /** Where the model stands before the camera, as `dotforge-cli depth --model` takes it. */
-export interface ModelView {
-    width?: number; // pixels, 800 if not given
-    height?: number; // pixels, 600 if not given
-    yaw?: number; // degrees, about the vertical axis, first
-    pitch?: number; // degrees, about the horizontal axis, second
-    roll?: number; // degrees, about the viewing axis, last
-    fill?: number; // the bounding sphere's diameter over the smaller side, (0, 2]
-    fov?: number; // vertical field of view in degrees, 1..170; 0 or none: orthographic
-    base?: number; // grey of the farthest visible point, 0..255
-    supersample?: number; // samples a pixel along each side, 1..8
-    up?: 'x' | 'y' | 'z';
-    /** A depth picture an earlier call gave that the caller is done with: the new one is written into its memory. */
-    reuse?: Picture | null;
+export interface ModelView extends Stoppable {
+  width?: number; // pixels, 800 if not given
+  height?: number; // pixels, 600 if not given
+  yaw?: number; // degrees, about the vertical axis, first
+  pitch?: number; // degrees, about the horizontal axis, second
+  roll?: number; // degrees, about the viewing axis, last
+  fill?: number; // the bounding sphere's diameter over the smaller side, (0, 2]
+  fov?: number; // vertical field of view in degrees, 1..170; 0 or none: orthographic
+  base?: number; // grey of the farthest visible point, 0..255
+  supersample?: number; // samples a pixel along each side, 1..8
+  up?: 'x' | 'y' | 'z';
+  /** A depth picture an earlier call gave that the caller is done with: the new one is written into its memory. */
+  reuse?: Picture | null;
 }
 
 /** A grey depth picture, one byte a pixel, the same bytes as `dotforge-cli depth` for the model. */
-export function depthFromModel(model: File | { bytes: ArrayBuffer | Uint8Array; name: string } | Mesh, options?: ModelView): Promise<Picture>;
+export function depthFromModel(
+  model: File | { bytes: ArrayBuffer | Uint8Array; name: string } | Mesh,
+  options?: ModelView,
+): Promise<Picture>;
 
 /** A text in the browser's fonts, laid out as `dotforge-cli depth --text` lays it out. */
-export function depthFromText(text: string, options?: {
+export function depthFromText(
+  text: string,
+  options?: Stoppable & {
     width?: number;
     height?: number;
     profile?: 'flat' | 'round';
     fill?: number;
     base?: number;
     font?: { family?: string; weight?: string }; // CSS; 'DejaVu Sans, sans-serif' bold if not given
-}): Promise<Picture>;
+  },
+): Promise<Picture>;

@@ -1,3 +1,4 @@
+// @ts-check
 // Dotforge in a web page: autostereograms rendered by the same engine as dotforge-cli, compiled
 // to WebAssembly and run in a Web Worker, so the page's thread never waits for it.
 //
@@ -6,172 +7,162 @@
 //
 // Settings go by the Python module's keyword names; `settings` below describes them (names,
 // types, units, ranges, initial values, in the order the engine writes them), generated from the
-// engine when the module is built.
+// engine when the module is built. Every call takes a `signal` among its options, an AbortSignal
+// that refuses it with an AbortError once it aborts; a render is stopped in the worker too.
 import description from './settings.mjs';
+import { WorkerBridge, abortError, errorOf } from './workerBridge.mjs';
+
+/** @typedef {import('./dotforge.js').Picture} Picture */
+/** @typedef {typeof import('./dotforge.js')} Declared the module as dotforge.d.ts declares it */
 
 export const settings = description;
 
 // The threaded build needs memory shared between workers, which browsers give only to pages that
 // are cross-origin isolated; elsewhere the single-threaded build runs.
-const canShare = typeof SharedArrayBuffer !== 'undefined' && globalThis.crossOriginIsolated === true;
+const canShare =
+  typeof SharedArrayBuffer !== 'undefined' && globalThis.crossOriginIsolated === true;
 
+/** @type {'single' | 'threads'} */
 let chosenBuild = canShare ? 'threads' : 'single';
-let worker = null;
-let nextId = 1;
-const waiting = new Map(); // id -> { resolve, reject, message, transfer }
 // The renders counted so far, shared with the worker where memory can be shared: a render stops
 // once a newer one is counted. Without it, a newer render ends the worker and starts another.
 const renderCount = canShare ? new Int32Array(new SharedArrayBuffer(4)) : null;
 let renders = 0;
-let renderInFlight = null; // id of the render the worker has not answered yet
+/** @type {number | null} the render the worker has not answered yet */
+let renderInFlight = null;
 
 // Memory the pictures a render sends travel in: buffers that went to the worker and came back,
 // by their length. A picture copied into one touches no new memory; a new buffer of megabytes
 // costs a page fault every few kilobytes the first time it is written, about as long as the
 // render itself.
-const spareBuffers = new Map(); // byteLength -> ArrayBuffer[]
+/** @type {Map<number, ArrayBuffer[]>} */
+const spareBuffers = new Map();
 const sparesOfALength = 2;
 
+/** @param {number} length */
 function takeBuffer(length) {
-    return spareBuffers.get(length)?.pop() ?? new ArrayBuffer(length);
+  return spareBuffers.get(length)?.pop() ?? new ArrayBuffer(length);
 }
 
+/** @param {ArrayBuffer[] | undefined} buffers */
 function keepBuffers(buffers) {
-    for (const buffer of buffers ?? []) {
-        const spares = spareBuffers.get(buffer.byteLength) ?? [];
-        if (spares.length < sparesOfALength) spares.push(buffer);
-        spareBuffers.set(buffer.byteLength, spares);
-    }
+  for (const buffer of buffers ?? []) {
+    const spares = spareBuffers.get(buffer.byteLength) ?? [];
+    if (spares.length < sparesOfALength) spares.push(buffer);
+    spareBuffers.set(buffer.byteLength, spares);
+  }
 }
 
+/** @param {ArrayBufferLike} buffer */
 function detached(buffer) {
-    return buffer.detached ?? buffer.byteLength === 0;
+  return ('detached' in buffer ? buffer.detached : undefined) ?? buffer.byteLength === 0;
 }
 
 function stoppedError() {
-    const error = new Error('stopped by a newer render');
-    error.name = 'AbortError';
-    return error;
+  return abortError('stopped by a newer render');
 }
 
-function post(entry) {
-    worker.postMessage(entry.message, entry.transfer ?? []);
+// Where memory is shared, the worker sees a newer count between two rows and stops the render in
+// progress, answering that it stopped.
+function countRender() {
+  renders += 1;
+  if (renderCount) Atomics.store(renderCount, 0, renders);
+  return renders;
 }
 
-function startWorker() {
-    worker = new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module' });
-    worker.onmessage = ({ data }) => {
-        const entry = waiting.get(data.id);
-        if (!entry) return;
-        waiting.delete(data.id);
-        keepBuffers(data.spent);
-        if (data.id === renderInFlight) renderInFlight = null;
-        if (data.error) {
-            const error = new Error(data.error.message);
-            error.name = data.error.name;
-            entry.reject(error);
-        } else if (data.answer && data.answer.stopped) {
-            entry.reject(stoppedError());
-        } else {
-            entry.resolve(data.answer);
-        }
-    };
-    worker.onerror = (event) => {
-        event.preventDefault?.();
-        const error = new Error(`the engine's worker failed: ${event.message ?? 'unknown error'}`);
-        for (const entry of waiting.values()) entry.reject(error);
-        waiting.clear();
-        worker.terminate();
-        worker = null;
-    };
-    const id = nextId++;
-    const message = { op: 'start', id, build: chosenBuild, counter: renderCount?.buffer };
-    const entry = { message, resolve() {}, reject() {} };
-    waiting.set(id, entry);
-    post(entry);
+// Without shared memory the worker cannot be told mid-render: it is ended and another started
+// with the requests it had not answered.
+function stopRenderInFlight() {
+  if (renderCount) countRender();
+  else if (renderInFlight !== null && bridge.running) {
+    const stopped = renderInFlight;
+    bridge.restart((id) => id !== stopped, stoppedError);
+  }
+  renderInFlight = null;
 }
 
-function request(op, fields, transfer) {
-    if (!worker) startWorker();
-    return new Promise((resolve, reject) => {
-        const id = nextId++;
-        const entry = { message: { op, id, ...fields }, transfer, resolve, reject };
-        waiting.set(id, entry);
-        post(entry);
-    });
-}
-
-// Ends the worker and starts another with the requests it had not answered, but the render in
-// progress, which is refused.
-function restartWithout(renderId) {
-    const entries = [...waiting.entries()].filter(([id, entry]) => entry.message.op !== 'start');
-    worker.terminate();
-    worker = null;
-    waiting.clear();
-    startWorker();
-    for (const [id, entry] of entries) {
-        // What went to the ended worker in a transfer is gone with it.
-        if (id === renderId || (entry.transfer ?? []).some(detached)) {
-            entry.reject(stoppedError());
-            continue;
-        }
-        waiting.set(id, entry);
-        post(entry);
-    }
-}
+const bridge = new WorkerBridge({
+  create: () => new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module' }),
+  greeting: () => ({ op: 'start', build: chosenBuild, counter: renderCount?.buffer }),
+  received(reply) {
+    keepBuffers(reply.spent);
+    if (reply.id === renderInFlight) renderInFlight = null;
+  },
+  answerOf(reply) {
+    if (reply.error) throw errorOf(reply.error);
+    if (reply.answer?.stopped) throw stoppedError();
+    return reply.answer;
+  },
+  aborted(id) {
+    if (id === renderInFlight) stopRenderInFlight();
+  },
+  failure: (event) => new Error(`the engine's worker failed: ${event.message ?? 'unknown error'}`),
+});
 
 // ImageData, or { width, height, data } with data width*height grey values or width*height*4
 // RGBA values, as the engine takes it; the caller's picture is copied, never taken.
+/**
+ * @param {Picture | null | undefined} value
+ * @param {string} role
+ * @returns {Picture | null}
+ */
 function picture(value, role) {
-    if (value === undefined || value === null) return null;
-    if (typeof value !== 'object' || !('data' in value))
-        throw new TypeError(`${role} is not a picture: give an ImageData or { width, height, data }`);
-    return { width: value.width, height: value.height, data: value.data };
+  if (value === undefined || value === null) return null;
+  if (typeof value !== 'object' || !('data' in value))
+    throw new TypeError(`${role} is not a picture: give an ImageData or { width, height, data }`);
+  return { width: value.width, height: value.height, data: value.data };
 }
 
 // The picture as render() sends it: copied into a spare buffer that goes to the worker in a
 // transfer and comes back with the answer. Arrays the engine does not take go as they are, for
 // it to refuse.
+/**
+ * @param {Picture | null | undefined} value
+ * @param {string} role
+ * @param {Transferable[]} transfer
+ */
 function sentPicture(value, role, transfer) {
-    const given = picture(value, role);
-    const data = given?.data;
-    if (!(data instanceof Uint8Array || data instanceof Uint8ClampedArray)) return given;
-    const copy = new data.constructor(takeBuffer(data.length));
-    copy.set(data);
-    transfer.push(copy.buffer);
-    return { width: given.width, height: given.height, data: copy };
+  const given = picture(value, role);
+  const data = given?.data;
+  if (!given || !(data instanceof Uint8Array || data instanceof Uint8ClampedArray)) return given;
+  const buffer = takeBuffer(data.length);
+  const copy = data instanceof Uint8Array ? new Uint8Array(buffer) : new Uint8ClampedArray(buffer);
+  copy.set(data);
+  transfer.push(copy.buffer);
+  return { width: given.width, height: given.height, data: copy };
 }
 
 // A picture a previous render gave, handed back for the next one to be written into.
+/** @param {import('./dotforge.js').RgbaImage | null | undefined} image */
 function reusedData(image) {
-    if (image === undefined || image === null) return undefined;
-    const data = image.data;
-    if (!(data instanceof Uint8ClampedArray))
-        throw new TypeError('reuse is not a picture render() gave: its data is not a Uint8ClampedArray');
-    if (detached(data.buffer)) throw new TypeError('reuse: its memory was handed back already');
-    // Only a whole buffer can go to the worker.
-    if (data.byteOffset !== 0 || data.byteLength !== data.buffer.byteLength) return undefined;
-    return data;
+  if (image === undefined || image === null) return undefined;
+  const data = image.data;
+  if (!(data instanceof Uint8ClampedArray))
+    throw new TypeError(
+      'reuse is not a picture render() gave: its data is not a Uint8ClampedArray',
+    );
+  if (detached(data.buffer)) throw new TypeError('reuse: its memory was handed back already');
+  // Only a whole buffer can go to the worker.
+  if (data.byteOffset !== 0 || data.byteLength !== data.buffer.byteLength) return undefined;
+  return data;
 }
 
 // Chooses the build: 'threads' (the page must be cross-origin isolated) or 'single'. The module
 // chooses by itself otherwise; a change ends the worker, refusing what it had not answered.
+/** @type {Declared['configure']} */
 export function configure({ build } = {}) {
-    if (build !== undefined) {
-        if (build !== 'single' && build !== 'threads')
-            throw new TypeError(`build: ${JSON.stringify(build)} is not 'single' or 'threads'`);
-        if (build === 'threads' && !canShare)
-            throw new RangeError("build: 'threads' needs a cross-origin isolated page");
-        if (build !== chosenBuild && worker) {
-            worker.terminate();
-            worker = null;
-            for (const entry of waiting.values()) entry.reject(stoppedError());
-            waiting.clear();
-            renderInFlight = null;
-        }
-        chosenBuild = build;
+  if (build !== undefined) {
+    if (build !== 'single' && build !== 'threads')
+      throw new TypeError(`build: ${JSON.stringify(build)} is not 'single' or 'threads'`);
+    if (build === 'threads' && !canShare)
+      throw new RangeError("build: 'threads' needs a cross-origin isolated page");
+    if (build !== chosenBuild && bridge.running) {
+      bridge.stop(stoppedError);
+      renderInFlight = null;
     }
-    return { build: chosenBuild, canShare };
+    chosenBuild = build;
+  }
+  return { build: chosenBuild, canShare };
 }
 
 // Renders an autostereogram. `options` holds the texture (or colour picture) and the settings;
@@ -179,74 +170,97 @@ export function configure({ build } = {}) {
 // (RGBA), notes the sizes the engine cut down, problems the reasons the picture may not be
 // viewable ({ kind, severity, message }). Rejects with TypeError or RangeError for settings it
 // does not take, an Error named DotforgeError where the settings give no picture, and an
-// AbortError when a newer render stops this one. `reuse` hands back an image an earlier render
+// AbortError when a newer render stops this one or `signal` (an AbortSignal) aborts. `reuse` hands back an image an earlier render
 // gave, which the caller is done with (drawn, say): the new picture is written into its memory
 // where it has the size, and the old one's data is emptied at once (its buffer leaves for the
 // worker). A page that renders again and again saves a fresh buffer of megabytes each time.
+/** @type {Declared['render']} */
 export function render(depth, options = {}) {
-    const { texture, reuse, ...rest } = options ?? {};
-    let fields;
-    const transfer = [];
-    try {
-        if (depth === undefined || depth === null) throw new TypeError('render() needs a depth picture');
-        const into = reusedData(reuse);
-        fields = { depth: sentPicture(depth, 'depth', transfer), texture: sentPicture(texture, 'texture', transfer), settings: rest };
-        if (into) {
-            fields.into = into;
-            transfer.push(into.buffer);
-        }
-    } catch (error) {
-        return Promise.reject(error);
+  const { texture, reuse, signal, ...rest } = options ?? {};
+  /** @type {{ depth: Picture | null, texture: Picture | null, settings: object, into?: Uint8ClampedArray, count?: number }} */
+  let fields;
+  /** @type {Transferable[]} */
+  const transfer = [];
+  try {
+    if (depth === undefined || depth === null)
+      throw new TypeError('render() needs a depth picture');
+    const into = reusedData(reuse);
+    fields = {
+      depth: sentPicture(depth, 'depth', transfer),
+      texture: sentPicture(texture, 'texture', transfer),
+      settings: rest,
+    };
+    if (into) {
+      fields.into = into;
+      transfer.push(into.buffer);
     }
-    renders += 1;
-    fields.count = renders;
-    if (renderCount) Atomics.store(renderCount, 0, renders);
-    else if (renderInFlight !== null && worker) restartWithout(renderInFlight);
-    const answer = request('render', fields, transfer);
-    renderInFlight = nextId - 1;
-    return answer;
+  } catch (error) {
+    return Promise.reject(error);
+  }
+  // Stopped before it started: the render in progress goes on.
+  if (signal?.aborted) return Promise.reject(abortError('stopped by its signal', signal.reason));
+  if (!renderCount) stopRenderInFlight();
+  fields.count = countRender();
+  const { id, answer } = bridge.send({ op: 'render', ...fields }, { transfer, signal });
+  renderInFlight = id;
+  return answer;
 }
 
 // What `dotforge-cli geometry` prints, as an object with its keys: the settings after the
 // engine's clamps and the geometry derived from them. `options` takes render's settings, and
 // optionally the depth and texture pictures.
+/** @type {Declared['geometry']} */
 export function geometry(options = {}) {
-    const { depth, texture, ...rest } = options ?? {};
-    try {
-        return request('geometry', { depth: picture(depth, 'depth'), texture: picture(texture, 'texture'), settings: rest });
-    } catch (error) {
-        return Promise.reject(error);
-    }
+  const { depth, texture, signal, ...rest } = options ?? {};
+  try {
+    const fields = {
+      depth: picture(depth, 'depth'),
+      texture: picture(texture, 'texture'),
+      settings: rest,
+    };
+    return bridge.request({ op: 'geometry', ...fields }, { signal });
+  } catch (error) {
+    return Promise.reject(error);
+  }
 }
 
 // The depth back out of an autostereogram, as Python's dotforge.reveal gives it: { depth,
 // confidence, overlay, pattern_width, unexplained, levels_from_settings, min_separation,
 // max_separation }. The render settings the picture was made with, where known, give the
 // engine's depth levels back.
+/** @type {Declared['reveal']} */
 export function reveal(stereogram, options = {}) {
-    try {
-        if (stereogram === undefined || stereogram === null) throw new TypeError('reveal() needs a stereogram');
-        return request('reveal', { picture: picture(stereogram, 'picture'), settings: options ?? {} });
-    } catch (error) {
-        return Promise.reject(error);
-    }
+  const { signal, ...settings } = options ?? {};
+  try {
+    if (stereogram === undefined || stereogram === null)
+      throw new TypeError('reveal() needs a stereogram');
+    return bridge.request(
+      { op: 'reveal', picture: picture(stereogram, 'picture'), settings },
+      { signal },
+    );
+  } catch (error) {
+    return Promise.reject(error);
+  }
 }
 
 // The bytes of a PNG file of the picture, stating `dpi` pixels per inch where given.
-export function encodePng(image, { dpi } = {}) {
-    try {
-        return request('encodePng', { image: picture(image, 'image'), dpi });
-    } catch (error) {
-        return Promise.reject(error);
-    }
+/** @type {Declared['encodePng']} */
+export function encodePng(image, { dpi, signal } = {}) {
+  try {
+    return bridge.request({ op: 'encodePng', image: picture(image, 'image'), dpi }, { signal });
+  } catch (error) {
+    return Promise.reject(error);
+  }
 }
 
 // A model or a text to a depth picture, as `dotforge-cli depth` makes it (web/module/scene/): its
 // code and model loaders load on the first call only.
+/** @type {Declared['depthFromModel']} */
 export async function depthFromModel(model, options) {
-    return (await import('./scene/depth.mjs')).depthFromModel(model, options);
+  return (await import('./scene/depth.mjs')).depthFromModel(model, options);
 }
 
+/** @type {Declared['depthFromText']} */
 export async function depthFromText(text, options) {
-    return (await import('./scene/depth.mjs')).depthFromText(text, options);
+  return (await import('./scene/depth.mjs')).depthFromText(text, options);
 }

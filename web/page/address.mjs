@@ -9,7 +9,8 @@ export function readAddress(search = location.search) {
 export function writeAddress(values) {
   const query = new URLSearchParams();
   for (const [key, value] of Object.entries(values))
-    if (value !== undefined && value !== null && value !== '' && value !== false) query.set(key, value === true ? '1' : String(value));
+    if (value !== undefined && value !== null && value !== '' && value !== false)
+      query.set(key, value === true ? '1' : String(value));
   const address = `${location.pathname}?${query}`;
   history.replaceState(null, '', address);
   return new URL(address, location.href).href;

@@ -9,10 +9,28 @@ export function viewFields(scene) {
     { name: 'yaw', min: -360, max: 360, step: 'any', initial: 0 },
     { name: 'pitch', min: -360, max: 360, step: 'any', initial: 0 },
     { name: 'roll', min: -360, max: 360, step: 'any', initial: 0 },
-    { name: 'fill', min: scene.fill.min, max: scene.fill.max, step: 0.05, initial: scene.fill.initial },
+    {
+      name: 'fill',
+      min: scene.fill.min,
+      max: scene.fill.max,
+      step: 0.05,
+      initial: scene.fill.initial,
+    },
     { name: 'fov', min: 0, max: scene.fov.max, step: 1, initial: 0 },
-    { name: 'base', min: scene.base.min, max: scene.base.max, step: 1, initial: scene.base.initial },
-    { name: 'supersample', min: scene.supersample.min, max: scene.supersample.max, step: 1, initial: scene.supersample.initial },
+    {
+      name: 'base',
+      min: scene.base.min,
+      max: scene.base.max,
+      step: 1,
+      initial: scene.base.initial,
+    },
+    {
+      name: 'supersample',
+      min: scene.supersample.min,
+      max: scene.supersample.max,
+      step: 1,
+      initial: scene.supersample.initial,
+    },
   ];
 }
 
@@ -20,7 +38,12 @@ export function buildView(container, fields) {
   container.replaceChildren();
   for (const field of fields) {
     const input = Object.assign(document.createElement('input'), {
-      id: `view-${field.name}`, type: 'number', min: field.min, max: field.max, step: field.step, value: field.initial,
+      id: `view-${field.name}`,
+      type: 'number',
+      min: field.min,
+      max: field.max,
+      step: field.step,
+      value: field.initial,
     });
     const label = Object.assign(document.createElement('label'), { htmlFor: input.id });
     label.dataset.text = field.name;
@@ -28,7 +51,8 @@ export function buildView(container, fields) {
   }
   const up = document.createElement('select');
   up.id = 'view-up';
-  for (const value of ['', 'x', 'y', 'z']) up.append(Object.assign(document.createElement('option'), { value, textContent: value }));
+  for (const value of ['', 'x', 'y', 'z'])
+    up.append(Object.assign(document.createElement('option'), { value, textContent: value }));
   up.options[0].dataset.text = 'upNatural';
   const label = Object.assign(document.createElement('label'), { htmlFor: up.id });
   label.dataset.text = 'up';
@@ -48,12 +72,16 @@ export function readView(container, fields) {
 }
 
 export function writeView(container, fields, values) {
-  for (const field of fields) container.querySelector(`#view-${field.name}`).value = values[field.name] ?? field.initial;
+  for (const field of fields)
+    container.querySelector(`#view-${field.name}`).value = values[field.name] ?? field.initial;
   container.querySelector('#view-up').value = values.up ?? '';
 }
 
 function turnBy(container, dyaw, dpitch) {
-  for (const [name, delta] of [['yaw', dyaw], ['pitch', dpitch]]) {
+  for (const [name, delta] of [
+    ['yaw', dyaw],
+    ['pitch', dpitch],
+  ]) {
     const input = container.querySelector(`#view-${name}`);
     let value = (Number(input.value) || 0) + delta;
     value = ((((value + 180) % 360) + 360) % 360) - 180; // stays within one turn either way
@@ -77,7 +105,11 @@ export function attachTurning(canvases, container, active, changed) {
     });
     canvas.addEventListener('pointermove', (event) => {
       if (!last) return;
-      turnBy(container, (event.clientX - last.x) * degreesPerPixel, (event.clientY - last.y) * degreesPerPixel);
+      turnBy(
+        container,
+        (event.clientX - last.x) * degreesPerPixel,
+        (event.clientY - last.y) * degreesPerPixel,
+      );
       last = { x: event.clientX, y: event.clientY };
       changed(true);
     });
@@ -89,7 +121,12 @@ export function attachTurning(canvases, container, active, changed) {
     canvas.addEventListener('pointerup', end);
     canvas.addEventListener('pointercancel', end);
     canvas.addEventListener('keydown', (event) => {
-      const turns = { ArrowLeft: [-degreesPerKey, 0], ArrowRight: [degreesPerKey, 0], ArrowUp: [0, -degreesPerKey], ArrowDown: [0, degreesPerKey] };
+      const turns = {
+        ArrowLeft: [-degreesPerKey, 0],
+        ArrowRight: [degreesPerKey, 0],
+        ArrowUp: [0, -degreesPerKey],
+        ArrowDown: [0, degreesPerKey],
+      };
       if (!active() || !(event.key in turns)) return;
       event.preventDefault();
       turnBy(container, ...turns[event.key]);

@@ -2,7 +2,13 @@
 
 import { encodePng, geometry, render, reveal } from './dotforge.mjs';
 import description from './settings.mjs';
-import { ModelError, depthFromModel, depthFromText, readModel, sceneSettings } from './scene/depth.mjs';
+import {
+  ModelError,
+  depthFromModel,
+  depthFromText,
+  readModel,
+  sceneSettings,
+} from './scene/depth.mjs';
 import { readAddress, writeAddress } from './address.mjs';
 import { attachTurning, buildView, readView, viewFields, writeView } from './modelView.mjs';
 import { PictureError, decodePicture, drawPicture } from './pictures.mjs';
@@ -21,7 +27,15 @@ let words = texts.en;
 let fields = [];
 
 // What is loaded. A file that fails to load leaves these as they were.
-const loaded = { depth: null, depthSample: '', texture: null, textureSample: '', mesh: null, modelName: '', modelSample: '' };
+const loaded = {
+  depth: null,
+  depthSample: '',
+  texture: null,
+  textureSample: '',
+  mesh: null,
+  modelName: '',
+  modelSample: '',
+};
 let shown = { image: null, dpi: 72 };
 // The picture shown before `shown`: drawn, and no longer downloaded, so the next render may write
 // into its memory (render's reuse) instead of a new buffer of megabytes.
@@ -44,11 +58,16 @@ function setLanguage(language) {
   }
   labelSettings($('#settings'), rules, words);
   $('#paper').options[0].textContent = words.paperNone;
-  for (const select of ['#depth-sample', '#texture-sample', '#model-sample']) $(select).options[0].textContent = `(${words.none})`;
+  for (const select of ['#depth-sample', '#texture-sample', '#model-sample'])
+    $(select).options[0].textContent = `(${words.none})`;
 }
 
 function fillSelect(select, values) {
-  select.replaceChildren(...['', ...values].map((value) => Object.assign(document.createElement('option'), { value, textContent: value })));
+  select.replaceChildren(
+    ...['', ...values].map((value) =>
+      Object.assign(document.createElement('option'), { value, textContent: value }),
+    ),
+  );
 }
 
 function showMessage(text) {
@@ -61,14 +80,16 @@ function source() {
 }
 
 function showSourceControls() {
-  for (const box of document.querySelectorAll('[data-source]')) box.hidden = box.dataset.source !== source();
+  for (const box of document.querySelectorAll('[data-source]'))
+    box.hidden = box.dataset.source !== source();
 }
 
 // The engine's settings and the run's, by the module's keyword names.
 function currentSettings() {
   const settings = readSettings($('#settings'), rules);
   if ($('#paper').value) settings.paper = $('#paper').value;
-  for (const flag of ['guides', 'fit', 'scale_texture']) if ($(`#${flag}`).checked) settings[flag] = true;
+  for (const flag of ['guides', 'fit', 'scale_texture'])
+    if ($(`#${flag}`).checked) settings[flag] = true;
   settings.seed = Number($('#seed').value) >>> 0;
   return settings;
 }
@@ -98,7 +119,8 @@ async function outputSize(settings) {
   if (lastSize.key === key && lastSize.texture === loaded.texture) return lastSize.size;
   const texture = loaded.texture;
   const report = await geometry({ ...settings, texture: texture ?? undefined });
-  if (report?.error) throw Object.assign(new Error(report.error.message), { name: report.error.name });
+  if (report?.error)
+    throw Object.assign(new Error(report.error.message), { name: report.error.name });
   const size = { width: report.Width, height: report.Height };
   lastSize = { key, texture, size };
   return size;
@@ -124,7 +146,11 @@ async function currentDepth(settings) {
     case 'text': {
       const size = await outputSize(settings);
       try {
-        return await depthFromText($('#text').value, { ...size, profile: $('#profile').value, font: { family: $('#font').value } });
+        return await depthFromText($('#text').value, {
+          ...size,
+          profile: $('#profile').value,
+          font: { family: $('#font').value },
+        });
       } catch (error) {
         throw Object.assign(error, { isText: true });
       }
@@ -136,13 +162,23 @@ async function currentDepth(settings) {
 function explain(error) {
   if (error instanceof PictureError) return words.badPicture(error.fileName);
   if (error.isText) return words.badText(error.message);
-  if (error.modelName || error instanceof ModelError) return words.badModel(error.modelName ?? loaded.modelName, error.message);
+  if (error.modelName || error instanceof ModelError)
+    return words.badModel(error.modelName ?? loaded.modelName, error.message);
   return words.badSettings(error.message);
 }
 
 function showNotes(answer) {
-  const items = [...(answer.notes ?? []), ...(answer.problems ?? []).map((p) => p.message ?? String(p))];
-  $('#notes').replaceChildren(...items.map((note) => Object.assign(document.createElement('li'), { textContent: typeof note === 'string' ? note : note.message ?? JSON.stringify(note) })));
+  const items = [
+    ...(answer.notes ?? []),
+    ...(answer.problems ?? []).map((p) => p.message ?? String(p)),
+  ];
+  $('#notes').replaceChildren(
+    ...items.map((note) =>
+      Object.assign(document.createElement('li'), {
+        textContent: typeof note === 'string' ? note : (note.message ?? JSON.stringify(note)),
+      }),
+    ),
+  );
 }
 
 function showSize(image, dpi, settings) {
@@ -183,7 +219,8 @@ async function renderOnce() {
     const rendered = render(depth, { ...settings, texture: loaded.texture ?? undefined, reuse });
     if (depth !== loaded.depth) spentDepth = depth;
     const answer = await rendered;
-    if (answer?.error) throw Object.assign(new Error(answer.error.message), { name: answer.error.name });
+    if (answer?.error)
+      throw Object.assign(new Error(answer.error.message), { name: answer.error.name });
     if (!answer?.image || answer.stopped) return;
     retired = shown.image;
     shown = { image: answer.image, dpi: answer.dpi ?? settings.dpi ?? 72 };
@@ -278,14 +315,21 @@ async function revealFile(file) {
     showMessage('');
   } catch (error) {
     if (error?.name === 'AbortError') return;
-    showMessage(error instanceof PictureError ? words.badPicture(error.fileName) : words.revealFailed(error.message));
+    showMessage(
+      error instanceof PictureError
+        ? words.badPicture(error.fileName)
+        : words.revealFailed(error.message),
+    );
   }
 }
 
 async function download() {
   if (!shown.image) return;
   const bytes = await encodePng(shown.image, { dpi: shown.dpi });
-  const link = Object.assign(document.createElement('a'), { href: URL.createObjectURL(new Blob([bytes], { type: 'image/png' })), download: 'dotforge.png' });
+  const link = Object.assign(document.createElement('a'), {
+    href: URL.createObjectURL(new Blob([bytes], { type: 'image/png' })),
+    download: 'dotforge.png',
+  });
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
@@ -293,7 +337,8 @@ async function download() {
 async function restore(address) {
   writeSettings($('#settings'), rules, address);
   if (address.paper) $('#paper').value = address.paper;
-  for (const flag of ['guides', 'fit', 'scale_texture']) $(`#${flag}`).checked = address[flag] === '1';
+  for (const flag of ['guides', 'fit', 'scale_texture'])
+    $(`#${flag}`).checked = address[flag] === '1';
   $('#seed').value = address.seed ?? 1;
   writeView($('#model-view'), fields, address);
   if (address.text) $('#text').value = address.text;
@@ -303,7 +348,11 @@ async function restore(address) {
   showSourceControls();
   const loads = [];
   const depthName = address.depth ?? (kind === 'picture' ? samples.depth[0] : '');
-  for (const [key, name] of [['depth', depthName], ['texture', address.texture], ['model', address.model]]) {
+  for (const [key, name] of [
+    ['depth', depthName],
+    ['texture', address.texture],
+    ['model', address.model],
+  ]) {
     if (!name || !samples[key].includes(name)) continue;
     $(`#${key}-sample`).value = name;
     loads.push(fetchSample(name).then((file) => loaders[key](file, name)));
@@ -346,12 +395,20 @@ async function start() {
     update();
   });
   $('#download').addEventListener('click', download);
-  $('#reveal-file').addEventListener('change', (event) => event.target.files[0] && revealFile(event.target.files[0]));
+  $('#reveal-file').addEventListener(
+    'change',
+    (event) => event.target.files[0] && revealFile(event.target.files[0]),
+  );
   wireFiles();
-  attachTurning([$('#result'), $('#depth')], $('#model-view'), () => source() === 'model' && loaded.mesh !== null, (moving) => {
-    dragging = moving;
-    update();
-  });
+  attachTurning(
+    [$('#result'), $('#depth')],
+    $('#model-view'),
+    () => source() === 'model' && loaded.mesh !== null,
+    (moving) => {
+      dragging = moving;
+      update();
+    },
+  );
   await update();
   document.body.dataset.ready = 'true';
 }

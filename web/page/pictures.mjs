@@ -14,7 +14,10 @@ export class PictureError extends Error {
 export async function decodePicture(blob, name = blob.name ?? '') {
   let bitmap;
   try {
-    bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    bitmap = await createImageBitmap(blob, {
+      colorSpaceConversion: 'none',
+      premultiplyAlpha: 'none',
+    });
   } catch {
     throw new PictureError(name);
   }
@@ -28,7 +31,8 @@ export async function decodePicture(blob, name = blob.name ?? '') {
 
 // RGBA from a grey or RGBA picture; a grey one is written into `into` where it has the size.
 export function rgbaOf(picture, into = null) {
-  if (picture.data.length === 4 * picture.width * picture.height) return new Uint8ClampedArray(picture.data.buffer, picture.data.byteOffset, picture.data.length);
+  if (picture.data.length === 4 * picture.width * picture.height)
+    return new Uint8ClampedArray(picture.data.buffer, picture.data.byteOffset, picture.data.length);
   const length = 4 * picture.width * picture.height;
   const rgba = into?.length === length ? into : new Uint8ClampedArray(length);
   for (let i = 0; i < picture.data.length; ++i) {

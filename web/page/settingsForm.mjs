@@ -13,7 +13,13 @@ function controlFor(rule) {
   const id = `setting-${rule.name}`;
   switch (rule.type) {
     case 'choice':
-      return element('select', { id, name: rule.name }, rule.choices.map((choice) => element('option', { value: choice, selected: choice === rule.initial })));
+      return element(
+        'select',
+        { id, name: rule.name },
+        rule.choices.map((choice) =>
+          element('option', { value: choice, selected: choice === rule.initial }),
+        ),
+      );
     case 'flag':
       return element('input', { id, name: rule.name, type: 'checkbox' });
     default:
@@ -24,7 +30,9 @@ function controlFor(rule) {
         step: rule.type === 'whole' ? '1' : 'any',
         placeholder: rule.initial,
         ...(rule.range ? { min: rule.range.low } : {}),
-        ...(rule.range && (rule.range.largeHigh ?? rule.range.high) !== null ? { max: rule.range.largeHigh ?? rule.range.high } : {}),
+        ...(rule.range && (rule.range.largeHigh ?? rule.range.high) !== null
+          ? { max: rule.range.largeHigh ?? rule.range.high }
+          : {}),
       });
   }
 }
@@ -48,7 +56,8 @@ export function labelSettings(container, rules, words) {
     label.textContent = (words.labels[rule.name] ?? rule.name) + unit;
     container.querySelector(`#setting-${rule.name}-help`).textContent = words.help(rule);
     if (rule.type === 'choice')
-      for (const option of container.querySelector(`#setting-${rule.name}`).options) option.textContent = words.choices[option.value] ?? option.value;
+      for (const option of container.querySelector(`#setting-${rule.name}`).options)
+        option.textContent = words.choices[option.value] ?? option.value;
   }
 }
 

@@ -4,7 +4,8 @@
 export const texts = {
   en: {
     title: 'Dotforge: autostereograms in your browser',
-    intro: 'Drop a depth picture, a 3D model or type a text; the stereogram follows every change. Nothing leaves your computer.',
+    intro:
+      'Drop a depth picture, a 3D model or type a text; the stereogram follows every change. Nothing leaves your computer.',
     language: 'Language',
     source: 'Depth from',
     sourcePicture: 'a depth picture',
@@ -28,8 +29,9 @@ export const texts = {
     base: 'Base (grey of the farthest point)',
     supersample: 'Supersampling (samples a pixel along each side)',
     up: 'Up axis',
-    upNatural: 'the file kind\'s',
-    turnHint: 'Drag the result or the depth picture, or use the arrow keys on them, to turn the model.',
+    upNatural: "the file kind's",
+    turnHint:
+      'Drag the result or the depth picture, or use the arrow keys on them, to turn the model.',
     settings: 'Settings',
     print: 'Print',
     paper: 'Paper size',
@@ -45,16 +47,20 @@ export const texts = {
     link: 'Link to this picture',
     reveal: 'Reveal',
     revealFile: 'Stereogram to reveal',
-    revealHint: 'Drop anyone\'s stereogram: the hidden depth comes back. With the settings above given, as they were when it was made.',
+    revealHint:
+      "Drop anyone's stereogram: the hidden depth comes back. With the settings above given, as they were when it was made.",
     revealUseSettings: 'Use the settings above',
     revealed: 'Revealed depth',
     rendering: 'Rendering…',
     ready: 'Ready',
     notes: 'Notes',
-    trueSize: (w, h, dpi, win, hin) => `True size: ${w} x ${h} pixels at ${dpi} DPI print ${win} x ${hin} inches; print at 100 % (no “fit to page”).`,
+    trueSize: (w, h, dpi, win, hin) =>
+      `True size: ${w} x ${h} pixels at ${dpi} DPI print ${win} x ${hin} inches; print at 100 % (no “fit to page”).`,
     sizeNote: (w, h) => `${w} x ${h} pixels`,
-    badPicture: (name) => `“${name}” is not a picture this page can read (PNG, JPEG, BMP, GIF, WebP). What was loaded before is kept.`,
-    badModel: (name, why) => `The model “${name}” cannot be used: ${why}. What was loaded before is kept.`,
+    badPicture: (name) =>
+      `“${name}” is not a picture this page can read (PNG, JPEG, BMP, GIF, WebP). What was loaded before is kept.`,
+    badModel: (name, why) =>
+      `The model “${name}” cannot be used: ${why}. What was loaded before is kept.`,
     badText: (why) => `The text cannot be drawn: ${why}.`,
     badSettings: (why) => `These settings cannot make a picture: ${why}. The last picture is kept.`,
     revealFailed: (why) => `No depth could be found in this picture: ${why}.`,
@@ -94,7 +100,8 @@ export const texts = {
   },
   es: {
     title: 'Dotforge: autoestereogramas en el navegador',
-    intro: 'Suelta una imagen de profundidad, un modelo 3D o escribe un texto; el estereograma sigue cada cambio. Nada sale de tu ordenador.',
+    intro:
+      'Suelta una imagen de profundidad, un modelo 3D o escribe un texto; el estereograma sigue cada cambio. Nada sale de tu ordenador.',
     language: 'Idioma',
     source: 'Profundidad desde',
     sourcePicture: 'una imagen de profundidad',
@@ -119,7 +126,8 @@ export const texts = {
     supersample: 'Supermuestreo (muestras por píxel en cada lado)',
     up: 'Eje hacia arriba',
     upNatural: 'el del tipo de fichero',
-    turnHint: 'Arrastra el resultado o la imagen de profundidad, o usa las flechas sobre ellos, para girar el modelo.',
+    turnHint:
+      'Arrastra el resultado o la imagen de profundidad, o usa las flechas sobre ellos, para girar el modelo.',
     settings: 'Opciones',
     print: 'Impresión',
     paper: 'Tamaño de papel',
@@ -135,38 +143,48 @@ export const texts = {
     link: 'Enlace a esta imagen',
     reveal: 'Revelar',
     revealFile: 'Estereograma a revelar',
-    revealHint: 'Suelta cualquier estereograma: vuelve la profundidad oculta. Con las opciones de arriba, tal como se hizo.',
+    revealHint:
+      'Suelta cualquier estereograma: vuelve la profundidad oculta. Con las opciones de arriba, tal como se hizo.',
     revealUseSettings: 'Usar las opciones de arriba',
     revealed: 'Profundidad revelada',
     rendering: 'Generando…',
     ready: 'Listo',
     notes: 'Notas',
-    trueSize: (w, h, dpi, win, hin) => `Tamaño real: ${w} x ${h} píxeles a ${dpi} DPI se imprimen a ${win} x ${hin} pulgadas; imprime al 100 % (sin «ajustar a la página»).`,
+    trueSize: (w, h, dpi, win, hin) =>
+      `Tamaño real: ${w} x ${h} píxeles a ${dpi} DPI se imprimen a ${win} x ${hin} pulgadas; imprime al 100 % (sin «ajustar a la página»).`,
     sizeNote: (w, h) => `${w} x ${h} píxeles`,
-    badPicture: (name) => `«${name}» no es una imagen que esta página pueda leer (PNG, JPEG, BMP, GIF, WebP). Se conserva lo cargado antes.`,
-    badModel: (name, why) => `El modelo «${name}» no se puede usar: ${why}. Se conserva lo cargado antes.`,
+    badPicture: (name) =>
+      `«${name}» no es una imagen que esta página pueda leer (PNG, JPEG, BMP, GIF, WebP). Se conserva lo cargado antes.`,
+    badModel: (name, why) =>
+      `El modelo «${name}» no se puede usar: ${why}. Se conserva lo cargado antes.`,
     badText: (why) => `El texto no se puede dibujar: ${why}.`,
-    badSettings: (why) => `Con estas opciones no se puede hacer la imagen: ${why}. Se conserva la última imagen.`,
+    badSettings: (why) =>
+      `Con estas opciones no se puede hacer la imagen: ${why}. Se conserva la última imagen.`,
     revealFailed: (why) => `No se encontró profundidad en esta imagen: ${why}.`,
     needTexture: 'Este tipo necesita una textura o imagen de color: elige una arriba.',
     settingHelp: 'Rango y significado',
     units: { pixels: 'píxeles', inches: 'pulgadas', 'pixels per inch': 'píxeles por pulgada' },
     // What each setting means, in words; its numbers come from the engine's description.
     meanings: {
-      large: 'Límite de tamaño grande, para imprimir: permite un ancho, un alto y un total de píxeles mucho mayores que los clásicos',
+      large:
+        'Límite de tamaño grande, para imprimir: permite un ancho, un alto y un total de píxeles mucho mayores que los clásicos',
       cross_eyed: 'Para ver con los ojos cruzados: cerca y lejos se intercambian',
       kind: 'Tipo de estereograma',
       blur: 'Variación al azar que se añade a cada separación',
       dot_intensity: 'Puntos en blanco y negro: N+1 de cada 100 puntos nuevos son negros',
       dot_color: 'Puntos aleatorios en blanco y negro o en color',
-      oversampling: 'Columnas calculadas por cada píxel de salida en los tipos texturados; siempre 1 en puntos aleatorios rápidos y puntos coloreados',
+      oversampling:
+        'Columnas calculadas por cada píxel de salida en los tipos texturados; siempre 1 en puntos aleatorios rápidos y puntos coloreados',
       observ_distance: 'Distancia de observación delante de la imagen',
       max_depth: 'Distancia del plano lejano (negro) detrás de la imagen',
       min_depth: 'Distancia detrás de la imagen a la que se acerca el blanco',
       dpi: 'Píxeles de salida por pulgada; se aplica antes del ancho y el alto, y si es mayor que uno de ellos pasa a ser la mitad de ese lado',
-      height: 'Alto de salida; sin valor, el de la imagen de profundidad si es mayor, y una imagen de profundidad más alta se recorta alrededor de su centro',
-      width: 'Ancho de salida; sin valor, el de la imagen de profundidad si es mayor, y una imagen de profundidad más ancha se recorta alrededor de su centro',
-      separation: 'Ancho del patrón en el plano lejano; fija la profundidad lejana a juego, y acerca la cercana si quedaría detrás',
+      height:
+        'Alto de salida; sin valor, el de la imagen de profundidad si es mayor, y una imagen de profundidad más alta se recorta alrededor de su centro',
+      width:
+        'Ancho de salida; sin valor, el de la imagen de profundidad si es mayor, y una imagen de profundidad más ancha se recorta alrededor de su centro',
+      separation:
+        'Ancho del patrón en el plano lejano; fija la profundidad lejana a juego, y acerca la cercana si quedaría detrás',
     },
     help(rule) {
       const sentences = [this.meanings[rule.name] ?? rule.description];
@@ -174,10 +192,16 @@ export const texts = {
       if (range) {
         let words = range.high === null ? `Desde ${range.low}` : `De ${range.low} a ${range.high}`;
         if (range.largeHigh !== null) words += `, hasta ${range.largeHigh} con el límite grande`;
-        if (range.belowLow !== range.low) words += `; por debajo de ${range.low} se toma ${range.belowLow}`;
+        if (range.belowLow !== range.low)
+          words += `; por debajo de ${range.low} se toma ${range.belowLow}`;
         sentences.push(range.high === null ? words : `${words}; fuera del rango se ajusta`);
       }
-      const initial = rule.type === 'choice' ? this.choices[rule.initial] ?? rule.initial : rule.type === 'flag' ? 'no' : rule.initial;
+      const initial =
+        rule.type === 'choice'
+          ? (this.choices[rule.initial] ?? rule.initial)
+          : rule.type === 'flag'
+            ? 'no'
+            : rule.initial;
       sentences.push(`Valor inicial: ${initial}`);
       return `${sentences.join('. ')}.`;
     },

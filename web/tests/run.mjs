@@ -7,18 +7,27 @@ import { existsSync, readdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
 const here = import.meta.dirname;
-const [folder = here, builtFile = 'dotforge.mjs'] = process.argv.slice(2).map((argument, i) => (i === 0 ? resolve(argument) : argument));
+const [folder = here, builtFile = 'dotforge.mjs'] = process.argv
+  .slice(2)
+  .map((argument, i) => (i === 0 ? resolve(argument) : argument));
 const dist = resolve(process.env.DOTFORGE_WEB_DIST ?? 'build/web/dist');
 const missing = [
-    [join(dist, builtFile), `${builtFile} in the web build (scripts/build-web)`],
-    [join(here, '..', 'node_modules', 'playwright-core'), 'playwright-core (scripts/install-deps web)'],
-    [process.env.DOTFORGE_CHROMIUM ?? '/usr/bin/chromium', 'chromium (scripts/install-deps web)'],
+  [join(dist, builtFile), `${builtFile} in the web build (scripts/build-web)`],
+  [
+    join(here, '..', 'node_modules', 'playwright-core'),
+    'playwright-core (scripts/install-deps web)',
+  ],
+  [process.env.DOTFORGE_CHROMIUM ?? '/usr/bin/chromium', 'chromium (scripts/install-deps web)'],
 ].filter(([path]) => !existsSync(path));
 if (missing.length > 0) {
-    console.log(`web tests skipped: no ${missing.map(([, what]) => what).join(', ')}`);
-    process.exit(77);
+  console.log(`web tests skipped: no ${missing.map(([, what]) => what).join(', ')}`);
+  process.exit(77);
 }
-const files = readdirSync(folder).filter((name) => name.endsWith('.test.mjs')).map((name) => join(folder, name));
-const run = spawnSync(process.execPath, ['--test', '--test-concurrency=1', ...files],
-    { stdio: 'inherit', env: { ...process.env, DOTFORGE_WEB_DIST: dist } });
+const files = readdirSync(folder)
+  .filter((name) => name.endsWith('.test.mjs'))
+  .map((name) => join(folder, name));
+const run = spawnSync(process.execPath, ['--test', '--test-concurrency=1', ...files], {
+  stdio: 'inherit',
+  env: { ...process.env, DOTFORGE_WEB_DIST: dist },
+});
 process.exit(run.status ?? 1);

@@ -13,8 +13,12 @@ globalThis.require = createRequire(import.meta.url);
 globalThis.__dirname = dirname(resolve(glue));
 const { default: createDotforge } = await import(pathToFileURL(resolve(glue)).href);
 // Node's fetch reads no files: the module is given its bytes.
-const engine = await createDotforge({ wasmBinary: readFileSync(resolve(glue).replace(/\.js$/, '.wasm')) });
+const engine = await createDotforge({
+  wasmBinary: readFileSync(resolve(glue).replace(/\.js$/, '.wasm')),
+});
 const description = JSON.parse(engine.describeSettings());
-writeFileSync(output,
-    '// Made by scripts/build-web from the engine\'s settings description; do not edit.\n' +
-    `export default ${JSON.stringify(description, null, 2)};\n`);
+writeFileSync(
+  output,
+  "// Made by scripts/build-web from the engine's settings description; do not edit.\n" +
+    `export default ${JSON.stringify(description, null, 2)};\n`,
+);
