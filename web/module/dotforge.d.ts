@@ -21,32 +21,8 @@ export interface GreyImage {
   data: Uint8Array;
 }
 
-/** The settings, by the Python module's keyword names; null or undefined keeps the engine's value. */
-export interface Settings {
-  large?: boolean | null;
-  cross_eyed?: boolean | null;
-  kind?: 'fast-random-dot' | 'random-dot-textured' | 'textured' | 'colored-dot' | null;
-  blur?: 'none' | 'light' | 'medium' | 'heavy' | null;
-  dot_intensity?: number | null;
-  dot_color?: 'bw' | 'rgb' | null;
-  oversampling?: number | null;
-  observ_distance?: number | null;
-  max_depth?: number | null;
-  min_depth?: number | null;
-  dpi?: number | null;
-  height?: number | null;
-  width?: number | null;
-  separation?: number | null;
-  /** A sheet, e.g. 'a4' or 'letter:landscape'; in place of width and height. */
-  paper?: string | null;
-  fit?: boolean | null;
-  scale_texture?: boolean | null;
-  /** 0..4294967295: the same inputs and seed give the same pixels. */
-  seed?: number | null;
-  guides?: boolean | 'top' | 'bottom' | null;
-  /** Rows rendered at once (threaded build): by default one fewer than the cores (1 to 7), leaving one to the page; 0 takes every worker. */
-  threads?: number | null;
-}
+// Written by web/tools/write-types.mjs from the settings description: begin
+// Written by web/tools/write-types.mjs from the settings description: end
 
 export interface Problem {
   kind: string;
@@ -90,11 +66,28 @@ export interface SettingDescription {
 }
 
 /** The engine's description of its settings, in the order it writes them. */
+/** An operation's option beside the engine's settings: a run's (seed, paper...) or a model's. */
+export interface OptionDescription {
+  name: string;
+  type: 'flag' | 'whole' | 'real' | 'choice' | 'text';
+  unit: string;
+  choices: string[];
+  /** The choice a bare flag (true) stands for, or ''. */
+  bareChoice: string;
+  initial: string;
+  range: { low: number; high: number; lowIncluded: boolean } | null;
+  description: string;
+  /** The window's and the page's label, where they have one. */
+  spanishLabel: string;
+}
+
 export const settings: {
   settings: SettingDescription[];
   papers: string[];
   runSettings: string[];
   maxThreads: number;
+  runOptions: OptionDescription[];
+  sceneOptions: OptionDescription[];
 };
 
 /** Every call takes a signal: once it aborts, the call is refused with an Error named AbortError. */

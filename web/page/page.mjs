@@ -13,7 +13,9 @@ import { readAddress, writeAddress } from './address.mjs';
 import { attachTurning, buildView, readView, viewFields, writeView } from './modelView.mjs';
 import { PictureError, decodePicture, drawPicture } from './pictures.mjs';
 import { buildSettings, labelSettings, readSettings, writeSettings } from './settingsForm.mjs';
-import { preferredLanguage, texts } from './texts.mjs';
+import { preferredLanguage, spanishLabels, texts } from './texts.mjs';
+
+Object.assign(texts.es, spanishLabels(description));
 
 const samples = {
   depth: ['torus.png', 'pyramid.png', 'sphere.png', 'waves.png', 'lettering.png'],

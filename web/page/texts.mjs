@@ -1,5 +1,6 @@
 // The page's words in English and Spanish. Setting labels go by the module's keyword names; the
-// Spanish ones are the classic window's own where it had them.
+// Spanish ones are the classic window's own where it had them, and those of the run's and the
+// model's options come from their rows in the module's description (spanishLabels below).
 
 export const texts = {
   en: {
@@ -113,29 +114,15 @@ export const texts = {
     sample: 'o un ejemplo',
     none: 'ninguno',
     text: 'Texto',
-    profile: 'Perfil',
     profileFlat: 'plano',
     profileRound: 'redondeado',
     font: 'Familia de letra (CSS)',
-    yaw: 'Giro horizontal (grados)',
-    pitch: 'Inclinación (grados)',
-    roll: 'Giro sobre la vista (grados)',
-    fill: 'Relleno (parte del lado menor)',
-    fov: 'Campo de visión (grados, 0: ortográfica)',
-    base: 'Base (gris del punto más lejano)',
-    supersample: 'Supermuestreo (muestras por píxel en cada lado)',
-    up: 'Eje hacia arriba',
     upNatural: 'el del tipo de fichero',
     turnHint:
       'Arrastra el resultado o la imagen de profundidad, o usa las flechas sobre ellos, para girar el modelo.',
     settings: 'Opciones',
     print: 'Impresión',
-    paper: 'Tamaño de papel',
     paperNone: 'ninguno (píxeles)',
-    guides: 'Puntos guía sobre la imagen',
-    fit: 'Ajustar la imagen de profundidad a la salida',
-    scale_texture: 'Escalar la textura al patrón',
-    seed: 'Semilla',
     newSeed: 'Nueva semilla',
     result: 'Estereograma',
     depth: 'Imagen de profundidad',
@@ -243,4 +230,12 @@ export function preferredLanguage(languages = globalThis.navigator?.languages ??
     if (base in texts) return base;
   }
   return 'en';
+}
+
+// The Spanish labels the operations' rows give their options, by keyword.
+export function spanishLabels(description) {
+  const labels = {};
+  for (const option of [...description.runOptions, ...description.sceneOptions])
+    if (option.spanishLabel) labels[option.name] = option.spanishLabel;
+  return labels;
 }
