@@ -1,4 +1,4 @@
-// Frames rendered on several threads, each by its own engine, and written in order: a frame may
+// Frames rendered on several threads, each by its own renderer, and written in order: a frame may
 // start only while fewer than kFramesAheadPerThread frames per thread wait for the writers, so
 // that memory stays bounded however many frames there are.
 
@@ -22,19 +22,19 @@ namespace {
 constexpr int kFramesAheadPerThread = 2;
 
 struct TDoneFrame {
-    TBitmap picture;
+    TPicture picture; // shared with the renderer that made it, never changed after
     int depthWidth = 0;
     int depthHeight = 0;
 };
 
 class TPipeline {
   public:
-    TPipeline(IDepthFrames& depth, const TAnimationRun& run, std::stop_token stop)
-        : depth_(depth), run_(run), count_(depth.Count()),
-          window_(std::max(1, run.threads) * kFramesAheadPerThread),
+    TPipeline(IDepthFrames& depth, const TFramePlan& plan, std::stop_token stop)
+        : depth_(depth), plan_(plan), count_(depth.Count()),
+          window_(std::max(1, plan.threads) * kFramesAheadPerThread),
           linkedStop_(stop, [this] { halt_.request_stop(); }) {}
 
-    void RenderFrames();
+    void RenderFrames(IFrameRenderer& renderer);
     // The next frame in order, or empty once the run stopped or failed.
     std::optional<TDoneFrame> WaitForFrame(int index);
     void MarkWritten();
@@ -45,10 +45,11 @@ class TPipeline {
     int Count() const { return count_; }
 
   private:
-    std::optional<TDoneFrame> RenderFrame(int index, const std::function<TPicture()>& make);
+    std::optional<TDoneFrame> RenderFrame(IFrameRenderer& renderer, int index,
+                                          const std::function<TPicture()>& make);
 
     IDepthFrames& depth_;
-    const TAnimationRun& run_;
+    const TFramePlan& plan_;
     const int count_;
     const int window_;
     std::stop_source halt_;
@@ -61,27 +62,22 @@ class TPipeline {
     std::exception_ptr error_;
 };
 
-std::uint32_t SeedOf(const TAnimationRun& run, int index) {
+std::uint32_t SeedOf(const TFramePlan& plan, int index) {
     // Unsigned arithmetic wraps, as the seed's range does.
-    return run.steady ? run.seed : run.seed + static_cast<std::uint32_t>(index);
+    return plan.steady ? plan.seed : plan.seed + static_cast<std::uint32_t>(index);
 }
 
-std::optional<TDoneFrame> TPipeline::RenderFrame(int index, const std::function<TPicture()>& make) {
+std::optional<TDoneFrame> TPipeline::RenderFrame(IFrameRenderer& renderer, int index,
+                                                 const std::function<TPicture()>& make) {
     const TPicture depth = make();
-    TStereogram engine(run_.settingsFor ? run_.settingsFor(depth) : run_.settings);
-    if (!run_.settingsFor) run_.setUp(engine, depth);
-    // The frames are the parallel work; an engine that split its rows too would only compete.
-    engine.SetThreads(1);
-    engine.SetFixedSeed(SeedOf(run_, index));
-    if (!engine.Generate(halt_.get_token())) return std::nullopt;
-    const TBitmap* result = engine.ResultPicture().Bitmap();
-    if (result == nullptr) throw std::runtime_error("the run gave no picture");
-    TDoneFrame frame{run_.finish ? run_.finish(*result, engine) : *result, depth.Width(),
-                     depth.Height()};
-    return frame;
+    std::optional<TPicture> picture =
+        renderer.Render(depth, SeedOf(plan_, index), halt_.get_token());
+    if (!picture) return std::nullopt;
+    if (!picture->HasBitmap()) throw std::runtime_error("the run gave no picture");
+    return TDoneFrame{std::move(*picture), depth.Width(), depth.Height()};
 }
 
-void TPipeline::RenderFrames() {
+void TPipeline::RenderFrames(IFrameRenderer& renderer) {
     const std::stop_token stop = halt_.get_token();
     while (true) {
         int index = 0;
@@ -101,7 +97,7 @@ void TPipeline::RenderFrames() {
             }
         }
         try {
-            std::optional<TDoneFrame> frame = RenderFrame(index, make);
+            std::optional<TDoneFrame> frame = RenderFrame(renderer, index, make);
             if (!frame) return;
             std::lock_guard lock(mutex_);
             done_.emplace(index, std::move(*frame));
@@ -167,7 +163,7 @@ void WriteFrames(TPipeline& pipeline, IDepthFrames& depth,
         else
             CheckSameSize(*frame, *first, index, depth);
         for (IFrameWriter* writer : writers)
-            writer->Add(frame->picture);
+            writer->Add(*frame->picture.Bitmap());
         pipeline.MarkWritten();
         if (progress) progress(index + 1, pipeline.Count());
     }
@@ -186,18 +182,29 @@ void FinishAll(const std::vector<IFrameWriter*>& writers) {
     }
 }
 
+// Made before any thread starts: a renderer that cannot be made then fails the run before a
+// thread waits for frames that no one would write.
+std::vector<std::unique_ptr<IFrameRenderer>> Renderers(const TMakeFrameRenderer& make, int count) {
+    std::vector<std::unique_ptr<IFrameRenderer>> renderers;
+    for (int i = 0; i < count; ++i)
+        renderers.push_back(make());
+    return renderers;
+}
+
 } // namespace
 
-bool RenderAnimation(IDepthFrames& depth, const TAnimationRun& run,
-                     const std::vector<IFrameWriter*>& writers, const TFrameProgress& progress,
-                     std::stop_token stop) {
-    TPipeline pipeline(depth, run, stop);
+bool RenderFrames(IDepthFrames& depth, const TFramePlan& plan, const TMakeFrameRenderer& renderers,
+                  const std::vector<IFrameWriter*>& writers, const TFrameProgress& progress,
+                  std::stop_token stop) {
+    TPipeline pipeline(depth, plan, stop);
+    const int count = std::clamp(plan.threads, 1, std::max(1, pipeline.Count()));
+    const std::vector<std::unique_ptr<IFrameRenderer>> threadRenderers =
+        Renderers(renderers, count);
     if (progress) progress(0, pipeline.Count());
     {
         std::vector<std::jthread> threads;
-        const int count = std::clamp(run.threads, 1, std::max(1, pipeline.Count()));
-        for (int i = 0; i < count; ++i)
-            threads.emplace_back([&pipeline] { pipeline.RenderFrames(); });
+        for (const std::unique_ptr<IFrameRenderer>& renderer : threadRenderers)
+            threads.emplace_back([&pipeline, &renderer] { pipeline.RenderFrames(*renderer); });
         try {
             WriteFrames(pipeline, depth, writers, progress);
         } catch (...) {

@@ -9,9 +9,8 @@
 #include "InterruptStop.h"
 #include "PictureIo.h"
 #include "ProgressBar.h"
-#include "animation/AnimationRun.h"
 #include "engine/Kinds.h"
-#include "engine/Random.h"
+#include "job/AnimationJob.h"
 #include "pixelbuffer/ThreadCount.h"
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace dotforge::cli {
 namespace {
@@ -123,25 +123,13 @@ void ReportSettings(const job::TRenderRequest& frames, bool strict) {
     ReportNotes(prepared, strict, std::cerr);
 }
 
-TAnimationRun RunFor(const TAnimateOptions& options, const job::TRenderRequest& frames) {
-    TAnimationRun run;
-    run.settingsFor = [&frames](const TPicture& depth) {
-        job::TRenderRequest request = frames;
-        request.depth.picture = depth;
-        const job::TPreparedJob prepared = job::Prepare(request);
-        if (const TResolveFailure* failure = RunFailure(prepared.resolution))
-            throw job::EJobFailure(*failure, prepared.pictures, request.spelling);
-        return prepared.runSettings;
-    };
-    if (frames.print.guides)
-        run.finish = [place = *frames.print.guides](const TBitmap& result,
-                                                    const TStereogram& engine) {
-            return WithGuides(result, engine, place);
-        };
-    run.seed = options.seed.value_or(TRandom::ClockSeed());
-    run.steady = options.steady;
-    run.threads = UsableThreads(options.threads);
-    return run;
+job::TAnimationRequest AnimationRequest(const TAnimateOptions& options,
+                                        job::TRenderRequest frames) {
+    job::TAnimationRequest request;
+    request.frame = std::move(frames);
+    request.seeds = {options.seed, options.steady};
+    request.threads = options.threads;
+    return request;
 }
 
 } // namespace
@@ -174,11 +162,11 @@ int RunAnimate(const TAnimateOptions& options, const TSettingValues& settings,
     writers.push_back(file.get()); // last: it cannot be put back once in place
     const std::unique_ptr<IDepthFrames> frames =
         DepthFramesFor(options, frame, std::move(model), interrupt.Token());
-    const TAnimationRun run = RunFor(options, frameRequest);
+    const job::TAnimationRequest request = AnimationRequest(options, frameRequest);
     std::optional<TCountBar> bar;
     if (!options.quiet && TProgressBar::WantedOn(stderr)) bar.emplace(stderr, "frames");
-    const bool done = RenderAnimation(
-        *frames, run, writers,
+    const bool done = job::RenderAnimation(
+        *frames, request, writers,
         [&bar](int framesDone, int total) {
             if (bar) bar->Show(framesDone, total);
         },

@@ -1,10 +1,9 @@
 #include "windows/AnimationMaking.h"
 
-#include "animation/AnimationRun.h"
 #include "animation/DepthFrames.h"
 #include "animation/FrameWriters.h"
 #include "engine/Guides.h"
-#include "engine/Random.h"
+#include "job/AnimationJob.h"
 #include "pixelbuffer/ThreadCount.h"
 
 #include <algorithm>
@@ -61,17 +60,16 @@ std::unique_ptr<IDepthFrames> Turntable(const TAnimationJob& job, std::stop_toke
                            std::move(stop));
 }
 
-TAnimationRun RunFor(const TAnimationJob& job) {
-    TAnimationRun run;
-    run.settings = job.settings;
-    run.setUp = [](TStereogram& engine, const TPicture& depth) { engine.SetDepthMap(depth); };
-    if (job.guides)
-        run.finish = [](const TBitmap& result, const TStereogram& engine) {
-            return WithGuides(result, engine, TGuidesPlace::Top);
-        };
-    run.seed = job.settings.FixedSeed.value_or(TRandom::ClockSeed());
-    run.threads = UsableThreads(0);
-    return run;
+// The window's settings as they are, its seed, and its guides at the top, as Generar renders them.
+job::TAnimationRequest RequestFor(const TAnimationJob& job) {
+    job::TAnimationRequest request;
+    request.asIs = job.settings;
+    if (job.guides) request.frame.print.guides = TGuidesPlace::Top;
+    // The classic error boxes show the engine's own messages.
+    request.frame.spelling = nullptr;
+    request.seeds.first = job.settings.FixedSeed;
+    request.threads = 0;
+    return request;
 }
 
 std::optional<TPicture> Render(const TAnimationJob& job, TPlayedFrames& played,
@@ -85,8 +83,9 @@ std::optional<TPicture> Render(const TAnimationJob& job, TPlayedFrames& played,
     const std::unique_ptr<IFrameWriter> file =
         AnimationFile(job.file, *format, {job.request.fps, std::nullopt});
     TKeptFrames kept(played, job.request.frames, job.request.fps);
-    const bool done = RenderAnimation(
-        *frames, RunFor(job), {file.get(), &kept},
+    const job::TAnimationRequest request = RequestFor(job);
+    const bool done = job::RenderAnimation(
+        *frames, request, {file.get(), &kept},
         [&report](int written, int total) { report(written * 100 / std::max(1, total)); },
         std::move(stop));
     if (!done || played.frames.empty()) return std::nullopt;
