@@ -5,6 +5,7 @@
 
 #include "NumberText.h"
 #include "Options.h"
+#include "picturefiles/PictureFormats.h"
 
 #include <CLI/CLI.hpp>
 
@@ -31,7 +32,13 @@ std::string OptionNames(const ops::TOption& row) {
 }
 
 std::string RowHelp(const ops::TOption& row) {
-    return Wrapped(ops::Spelled(row.help, ops::TSpellingStyle::CommandLine));
+    std::string help = ops::Spelled(row.help, ops::TSpellingStyle::CommandLine);
+    for (const auto& [token, extensions] :
+         {std::pair{std::string("{pictures}"), PictureExtensions(", ", ", ")},
+          std::pair{std::string("{picture-files}"), PictureExtensions(", ", " or ", "/")}})
+        if (const std::size_t at = help.find(token); at != std::string::npos)
+            help.replace(at, token.size(), extensions);
+    return Wrapped(help);
 }
 
 CLI::Option* AddWholeRow(CLI::App& app, const ops::TOption& row,

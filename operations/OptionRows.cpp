@@ -3,7 +3,6 @@
 #include "OperationTables.h"
 
 #include "engine/PaperSizes.h"
-#include "picturefiles/PictureFormats.h"
 
 #include <utility>
 
@@ -64,16 +63,15 @@ TOption CommandLineOnly(TOption option, char shortName) {
 
 TOption DepthPictureOption() {
     return CommandLineOnly(PathOption("depth", "DEPTH",
-                                      "Depth picture (" + PictureExtensions(", ", ", ") +
-                                          "): lighter is nearer, black is the far plane"),
+                                      "Depth picture ({pictures}): lighter is nearer, black is "
+                                      "the far plane"),
                            'd');
 }
 
 TOption TexturePictureOption() {
     return CommandLineOnly(
         PathOption("texture", "TEXTURE",
-                   "Texture picture for textured, colour picture for colored-dot (" +
-                       PictureExtensions(", ", ", ") + ")"),
+                   "Texture picture for textured, colour picture for colored-dot ({pictures})"),
         't');
 }
 

@@ -3,7 +3,6 @@
 
 #include "OperationTables.h"
 
-#include "picturefiles/PictureFormats.h"
 #include "pixelbuffer/ThreadCount.h"
 
 #include <limits>
@@ -23,9 +22,8 @@ std::vector<TOption> Joined(std::vector<std::vector<TOption>> parts) {
 TOption PictureOutputOption() {
     return CommandLineOnly(
         PathOption("output", "OUTPUT",
-                   "Output file; the extension chooses the format: " +
-                       PictureExtensions(", ", " or ", "/") +
-                       ". An existing file is replaced only by a complete picture"),
+                   "Output file; the extension chooses the format: {picture-files}. An existing "
+                   "file is replaced only by a complete picture"),
         'o');
 }
 
@@ -72,8 +70,8 @@ TOperation GeometryOperation() {
 TOperation DepthOperation() {
     TOption output =
         CommandLineOnly(PathOption("output", "DEPTH",
-                                   "Depth picture file; " + PictureExtensions(", ", " or ", "/") +
-                                       ". An existing file is replaced only by a complete picture"),
+                                   "Depth picture file; {picture-files}. An existing file is "
+                                   "replaced only by a complete picture"),
                         'o');
     return {.name = "depth",
             .summary = "Write the depth picture of a 3D model or a text (size from --width, "

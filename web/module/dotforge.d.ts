@@ -22,6 +22,49 @@ export interface GreyImage {
 }
 
 // Written by web/tools/write-types.mjs from the settings description: begin
+/** The settings, by the Python module's keyword names; null or undefined keeps the engine's value. */
+export interface Settings {
+  /** Large size limit, for prints: width and height up to 65535 each and 268435456 pixels in all, instead of the classic 1024 x 800 */
+  large?: boolean | null;
+  /** For viewing cross-eyed: near and far swap, as if every depth value v were 255 - v */
+  cross_eyed?: boolean | null;
+  /** Kind of stereogram (default fast-random-dot) */
+  kind?: 'fast-random-dot' | 'random-dot-textured' | 'textured' | 'colored-dot' | null;
+  /** Random jitter added to every separation (default none) */
+  blur?: 'none' | 'light' | 'medium' | 'heavy' | null;
+  /** Black-and-white dots: N+1 in 100 new dots are black; 1..99, clamped (default 50) */
+  dot_intensity?: number | null;
+  /** Random dots in black and white or in colour (default bw) */
+  dot_color?: 'bw' | 'rgb' | null;
+  /** Columns computed per output pixel by the textured kinds; 1..8, clamped; always 1 for fast-random-dot and colored-dot (default 1) */
+  oversampling?: number | null;
+  /** Viewing distance in front of the picture, inches (default 14) */
+  observ_distance?: number | null;
+  /** Distance of the far plane (black) behind the picture, inches (default 14) */
+  max_depth?: number | null;
+  /** Distance behind the picture that white approaches, inches (default 7) */
+  min_depth?: number | null;
+  /** Output pixels per inch; below 10 gives 10. Written before the width and height: when larger than the width or height in force then (the initial 800 x 600, grown to a larger depth picture's size; colored-dot: the depth picture's size), it becomes half that side, which ends below 10 for a side under 20 pixels (default 72) */
+  dpi?: number | null;
+  /** Output height in pixels; 1..800, below 1 gives 600; up to 65535 under the large size limit (default 600, or the depth picture's height when taller, within the limit; a taller depth picture is cropped around its centre; colored-dot: the depth picture's height) */
+  height?: number | null;
+  /** Output width in pixels; 1..1024, below 1 gives 600; up to 65535 under the large size limit (default 800, or the depth picture's width when wider, within the limit; a wider depth picture is cropped around its centre; colored-dot: the depth picture's width) */
+  width?: number | null;
+  /** Pattern width at the far plane, from 1 to below 2.5 x DPI; sets the far depth to match, and the near depth to 5 inches less when it would lie beyond (default: from the distances, 90) */
+  separation?: number | null;
+  /** A sheet, e.g. 'a4' or 'letter:landscape'; in place of width and height. */
+  paper?: string | null;
+  /** Random generator state at the start, 0..4294967295; the same inputs and seed give the same file (default: from the clock) */
+  seed?: number | null;
+  /** Add a white band of DPI/4 rows with two black dots, as far apart as the far plane repeats, to converge on: above the picture, or below with guides=bottom */
+  guides?: boolean | 'top' | 'bottom' | null;
+  /** Scale the depth picture, keeping its shape, to the largest size that fits the output (smooth filter); without it, it is centred as it is */
+  fit?: boolean | null;
+  /** textured: scale the texture so that its width is the pattern width that the distances and DPI give (pixels), its height in proportion */
+  scale_texture?: boolean | null;
+  /** Rows rendered at once (threaded build): by default one fewer than the cores (1 to 7), leaving one to the page; 0 takes every worker. */
+  threads?: number | null;
+}
 // Written by web/tools/write-types.mjs from the settings description: end
 
 export interface Problem {

@@ -51,7 +51,9 @@ struct TOption {
     // values, or from the clock).
     std::string initial;
     // One or two sentences in English: meaning, range, default. Other options are named as
-    // "--name"; each front end spells them its own way (see Spelled).
+    // "--name"; each front end spells them its own way (see Spelled). A front end that reads
+    // picture files names their extensions where "{pictures}" (".bmp, .jpg, .png") or
+    // "{picture-files}" (".bmp, .jpg/.jpeg or .png") stands.
     std::string help;
     // The label of the window's and the page's control, in Spanish, where they offer it.
     std::string spanishLabel;
