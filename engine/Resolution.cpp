@@ -68,52 +68,23 @@ class TResolver {
 
     std::optional<TResolveFailure> failure;
 
-    void SizeLimit(TSizeLimit value) { s_.SizeLimit = value; }
-    void CrossEyed(bool value) { s_.CrossEyed = value; }
-    void StereoType(TStereoGramType value) {
-        writers::StereoType(s_, value);
-        Update();
+    void Write(const TSettingRule& rule, const TSettingValue& value) {
+        switch (rule.refresh) {
+        case TGeometryRefresh::None:
+            rule.write(s_, value, nullptr);
+            return;
+        case TGeometryRefresh::Update:
+            rule.write(s_, value, nullptr);
+            Update();
+            return;
+        case TGeometryRefresh::Checked:
+            Checked(rule.id, [&rule, &value](TStereogramSettings& s, TGeometryStep* step) {
+                rule.write(s, value, step);
+            });
+            return;
+        }
     }
-    void Blur(TBlurType value) {
-        s_.Blur = value;
-        Update();
-    }
-    void DotIntensity(std::int32_t value) { writers::DotIntensity(s_, value); }
-    void RandomDotColor(TRandomDotColorType value) { s_.RandomDotColor = value; }
-    void Oversampling(std::int32_t value) {
-        writers::Oversampling(s_, value);
-        Update();
-    }
-    void ObservDistance(double value) {
-        Checked(TSetting::ObservDistance,
-                [value](TStereogramSettings& s, TGeometryStep*) { s.ObservDistance = value; });
-    }
-    void Max3Ddepth(double value) {
-        Checked(TSetting::MaxDepth,
-                [value](TStereogramSettings& s, TGeometryStep*) { s.Max3Ddepth = value; });
-    }
-    void Min3Ddepth(double value) {
-        Checked(TSetting::MinDepth,
-                [value](TStereogramSettings& s, TGeometryStep*) { s.Min3Ddepth = value; });
-    }
-    void DPI(std::int32_t value) {
-        Checked(TSetting::DPI,
-                [value](TStereogramSettings& s, TGeometryStep*) { writers::DPI(s, value); });
-    }
-    std::int32_t DPI() const { return s_.DPI; }
-    void Height(std::int32_t value) {
-        writers::Height(s_, value);
-        Update();
-    }
-    void Width(std::int32_t value) {
-        writers::Width(s_, value);
-        Update();
-    }
-    void Separation(std::int32_t value) {
-        Checked(TSetting::Separation, [value](TStereogramSettings& s, TGeometryStep* step) {
-            writers::Separation(s, value, step);
-        });
-    }
+    TSettingValue Read(const TSettingRule& rule) const { return rule.read(s_, g_); }
 
   private:
     // As the engine's writers that only record a failure.
@@ -164,12 +135,14 @@ class TResolver {
         return failure;
     }
 
+    // The settings with every value given whose writer may raise written, in order; the
+    // separation's is not, being worked out from the others.
     TStereogramSettings Intended() const {
         TStereogramSettings intended = s_;
-        if (given_.ObservDistance) intended.ObservDistance = *given_.ObservDistance;
-        if (given_.Max3Ddepth) intended.Max3Ddepth = *given_.Max3Ddepth;
-        if (given_.Min3Ddepth) intended.Min3Ddepth = *given_.Min3Ddepth;
-        if (given_.DPI) writers::DPI(intended, *given_.DPI);
+        for (const TSettingRule& rule : SettingRules())
+            if (rule.refresh == TGeometryRefresh::Checked && rule.id != TSetting::Separation)
+                if (const std::optional<TSettingValue> value = rule.given(given_))
+                    rule.write(intended, *value, nullptr);
         return intended;
     }
 

@@ -66,10 +66,6 @@ void DPI(TStereogramSettings& s, std::int32_t value) {
     if (s.DPI < 1) s.DPI = 1;
 }
 
-void DotIntensity(TStereogramSettings& s, std::int32_t value) {
-    s.DotIntensity = limits::kDotIntensity.Clamp(value);
-}
-
 void Threads(TStereogramSettings& s, std::int32_t count) {
     s.Threads = count < 0 ? 0 : count;
 }

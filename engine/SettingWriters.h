@@ -17,7 +17,6 @@ void DepthMap(TStereogramSettings& s, const TPicture& picture);
 void StereoType(TStereogramSettings& s, TStereoGramType value);
 void Oversampling(TStereogramSettings& s, std::int32_t value);
 void DPI(TStereogramSettings& s, std::int32_t value);
-void DotIntensity(TStereogramSettings& s, std::int32_t value);
 void Threads(TStereogramSettings& s, std::int32_t count);
 // The far depth whose pattern is separation pixels wide, and the near depth moved before it
 // where it would lie beyond; raises the arithmetic error of the far depth's step, naming the

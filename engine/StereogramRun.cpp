@@ -165,18 +165,7 @@ const TPicture& TStereogram::ResultPicture() {
 }
 
 void RenderRow(TRunContext& run, TRowWorkspace& workspace, int row) {
-    switch (run.settings.StereoType) {
-    case TStereoGramType::sgtFastRandomDot:
-        RenderFastRandomDotRow(run, workspace, row);
-        return;
-    case TStereoGramType::sgtColoredDot:
-        RenderColoredDotRow(run, workspace, row);
-        return;
-    case TStereoGramType::sgtRandomDotTextured:
-    case TStereoGramType::sgtTextured:
-        RenderTexturedRow(run, workspace, row);
-        return;
-    }
+    KindRule(run.settings.StereoType).renderRow(run, workspace, row);
 }
 
 void PrepareBuffers(TRunContext& run) {

@@ -8,6 +8,8 @@
 #include "Geometry.h"
 #include "SettingWriters.h"
 
+#include <stdexcept>
+
 namespace dotforge {
 
 TStereogram::TStereogram() {
@@ -71,12 +73,41 @@ const TStereogramGeometry& TStereogram::CheckedGeometry() const {
     return geometry_;
 }
 
+namespace {
+
+const TSettingRule& RuleOf(TSetting setting) {
+    const TSettingRule* rule = SettingRule(setting);
+    if (!rule) throw std::logic_error("a setting missing from the setting rules");
+    return *rule;
+}
+
+} // namespace
+
+void TStereogram::Write(const TSettingRule& rule, const TSettingValue& value) {
+    switch (rule.refresh) {
+    case TGeometryRefresh::None:
+        rule.write(settings_, value, nullptr);
+        return;
+    case TGeometryRefresh::Update:
+        rule.write(settings_, value, nullptr);
+        UpdateGeometry(TGeometryFailure::Record);
+        return;
+    case TGeometryRefresh::Checked:
+        WriteOrKeep([&rule, &value](TStereogramSettings& s) { rule.write(s, value, nullptr); });
+        return;
+    }
+}
+
+TSettingValue TStereogram::Read(const TSettingRule& rule) const {
+    return rule.read(settings_, geometry_);
+}
+
 void TStereogram::SetSizeLimit(TSizeLimit value) {
-    settings_.SizeLimit = value;
+    Write(RuleOf(TSetting::Large), value == TSizeLimit::slLarge);
 }
 
 void TStereogram::SetCrossEyed(bool value) {
-    settings_.CrossEyed = value;
+    Write(RuleOf(TSetting::CrossEyed), value);
 }
 
 void TStereogram::SetThreads(std::int32_t count) {
@@ -84,21 +115,11 @@ void TStereogram::SetThreads(std::int32_t count) {
 }
 
 void TStereogram::SetWidth(std::int32_t value) {
-    StoreWidth(value);
-    UpdateGeometry(TGeometryFailure::Record);
+    Write(RuleOf(TSetting::Width), value);
 }
 
 void TStereogram::SetHeight(std::int32_t value) {
-    StoreHeight(value);
-    UpdateGeometry(TGeometryFailure::Record);
-}
-
-void TStereogram::StoreWidth(std::int32_t value) {
-    writers::Width(settings_, value);
-}
-
-void TStereogram::StoreHeight(std::int32_t value) {
-    writers::Height(settings_, value);
+    Write(RuleOf(TSetting::Height), value);
 }
 
 void TStereogram::SetDepthMap(const TPicture& picture) {
@@ -112,22 +133,19 @@ void TStereogram::SetMaskMap(const TPicture& picture) {
 }
 
 void TStereogram::SetStereoType(TStereoGramType value) {
-    writers::StereoType(settings_, value);
-    UpdateGeometry(TGeometryFailure::Record);
+    Write(RuleOf(TSetting::Kind), std::int32_t{Ordinal(value)});
 }
 
 void TStereogram::SetOversampling(std::int32_t value) {
-    writers::Oversampling(settings_, value);
-    UpdateGeometry(TGeometryFailure::Record);
+    Write(RuleOf(TSetting::Oversampling), value);
 }
 
 void TStereogram::SetBlur(TBlurType value) {
-    settings_.Blur = value;
-    UpdateGeometry(TGeometryFailure::Record);
+    Write(RuleOf(TSetting::Blur), std::int32_t{Ordinal(value)});
 }
 
 void TStereogram::SetRandomDotColor(TRandomDotColorType value) {
-    settings_.RandomDotColor = value;
+    Write(RuleOf(TSetting::DotColor), std::int32_t{Ordinal(value)});
 }
 
 void TStereogram::SetFixedSeed(std::optional<std::uint32_t> seed) {
@@ -135,27 +153,27 @@ void TStereogram::SetFixedSeed(std::optional<std::uint32_t> seed) {
 }
 
 void TStereogram::SetDPI(std::int32_t value) {
-    WriteOrKeep([value](TStereogramSettings& s) { writers::DPI(s, value); });
+    Write(RuleOf(TSetting::DPI), value);
 }
 
 void TStereogram::SetDotIntensity(std::int32_t value) {
-    writers::DotIntensity(settings_, value);
+    Write(RuleOf(TSetting::DotIntensity), value);
 }
 
 void TStereogram::SetObservDistance(double value) {
-    WriteOrKeep([value](TStereogramSettings& s) { s.ObservDistance = value; });
+    Write(RuleOf(TSetting::ObservDistance), value);
 }
 
 void TStereogram::SetMax3Ddepth(double value) {
-    WriteOrKeep([value](TStereogramSettings& s) { s.Max3Ddepth = value; });
+    Write(RuleOf(TSetting::MaxDepth), value);
 }
 
 void TStereogram::SetMin3Ddepth(double value) {
-    WriteOrKeep([value](TStereogramSettings& s) { s.Min3Ddepth = value; });
+    Write(RuleOf(TSetting::MinDepth), value);
 }
 
 void TStereogram::SetSeparation(std::int32_t value) {
-    WriteOrKeep([value](TStereogramSettings& s) { writers::Separation(s, value); });
+    Write(RuleOf(TSetting::Separation), value);
 }
 
 TResolution TStereogram::Resolved() const {

@@ -2,7 +2,13 @@
 
 #include "job/GeometryReport.h"
 
+#include "engine/SettingRules.h"
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <variant>
 
 namespace dotforge::job {
 namespace {
@@ -27,49 +33,80 @@ std::vector<TReportProblem> Problems(const TResolution& resolution, const TSpell
     return problems;
 }
 
+TReportValue ReportValue(const TSettingValue& value) {
+    if (const auto* whole = std::get_if<std::int32_t>(&value)) return *whole;
+    if (const auto* number = std::get_if<double>(&value)) return Number(*number);
+    return std::get<bool>(value);
+}
+
+// A setting's entry: the engine's name for it and its value in force, a flag by its name where
+// it has names.
+TReportEntry SettingEntry(const TSettingRule& rule, const TResolution& resolution) {
+    const TSettingValue value = rule.read(resolution.settings, resolution.geometry);
+    if (const bool* flag = std::get_if<bool>(&value); flag && rule.reportNames[*flag ? 1 : 0])
+        return {rule.property.c_str(), std::string(rule.reportNames[*flag ? 1 : 0])};
+    return {rule.property.c_str(), ReportValue(value)};
+}
+
+struct TPlacedEntry {
+    int place;
+    TReportEntry entry;
+};
+
+// The settings whose places are in [from, to), in the order of their places.
+std::vector<TPlacedEntry> SettingEntries(const TResolution& resolution, int from, int to) {
+    std::vector<TPlacedEntry> entries;
+    for (const TSettingRule& rule : SettingRules())
+        if (rule.reportPlace >= from && rule.reportPlace < to)
+            entries.push_back({rule.reportPlace, SettingEntry(rule, resolution)});
+    return entries;
+}
+
+void AppendInPlaceOrder(std::vector<TReportEntry>& report, std::vector<TPlacedEntry> entries) {
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const TPlacedEntry& a, const TPlacedEntry& b) { return a.place < b.place; });
+    for (TPlacedEntry& placed : entries)
+        report.push_back(std::move(placed.entry));
+}
+
 } // namespace
 
 std::vector<TReportEntry> GeometryReport(const TPreparedJob& job, const TPrintChoices& print,
                                          const TSpelling& spelling) {
-    const TStereogramSettings& s = job.resolution.settings;
     const TStereogramGeometry& g = job.resolution.geometry;
-    std::vector<TReportEntry> report{
-        {"Width", s.Width},
-        {"Height", s.Height},
-        {"DPI", s.DPI},
-        {"Oversampling", s.Oversampling},
-        {"ObservDistance", Number(s.ObservDistance)},
-        {"Max3Ddepth", Number(s.Max3Ddepth)},
-        {"Min3Ddepth", Number(s.Min3Ddepth)},
-        {"Separation", g.Separation},
-        {"StereoType", Ordinal(s.StereoType)},
-        {"Blur", Ordinal(s.Blur)},
-        {"RandomDotColor", Ordinal(s.RandomDotColor)},
-        {"DotIntensity", s.DotIntensity},
-        {"EyeSeparationPx", g.EyeSeparationPx},
-        {"EyeSeparationOs", g.EyeSeparationOs},
-        {"ViewDistancePx", Number(g.ViewDistancePx)},
-        {"FarDepthPx", Number(g.FarDepthPx)},
-        {"NearDepthPx", Number(g.NearDepthPx)},
-        {"PatternWidth", g.PatternWidth},
-        {"PatternWidthOs", g.PatternWidthOs},
-        {"PatternHeight", g.PatternHeight},
-        {"RowShift", g.RowShift},
-        {"WidthOs", g.WidthOs},
-        {"CenterStart", g.CenterStart},
-        {"PatternPhase", g.PatternPhase},
-        {"DepthOffsetX", g.DepthOffsetX},
-        {"DepthOffsetY", g.DepthOffsetY},
-        {"BlurDivisor", g.BlurDivisor},
-        {"SeparationTable",
-         std::vector<std::int32_t>(g.SeparationTable.begin(), g.SeparationTable.end())},
-        {"SizeLimit", std::string(s.SizeLimit == TSizeLimit::slLarge ? "large" : "classic")},
-        {"Paper", print.paperName.empty() ? TReportValue{} : TReportValue{print.paperName}},
-        {"Fit", print.fit},
-        {"Guides", std::string(GuidesName(print.guides))},
-        {"CrossEyed", s.CrossEyed},
-        {"Warnings", Problems(job.resolution, spelling)},
-    };
+    std::vector<TReportEntry> report;
+    AppendInPlaceOrder(report, SettingEntries(job.resolution, 0, kReportGeometry));
+    report.insert(report.end(),
+                  {
+                      {"EyeSeparationPx", g.EyeSeparationPx},
+                      {"EyeSeparationOs", g.EyeSeparationOs},
+                      {"ViewDistancePx", Number(g.ViewDistancePx)},
+                      {"FarDepthPx", Number(g.FarDepthPx)},
+                      {"NearDepthPx", Number(g.NearDepthPx)},
+                      {"PatternWidth", g.PatternWidth},
+                      {"PatternWidthOs", g.PatternWidthOs},
+                      {"PatternHeight", g.PatternHeight},
+                      {"RowShift", g.RowShift},
+                      {"WidthOs", g.WidthOs},
+                      {"CenterStart", g.CenterStart},
+                      {"PatternPhase", g.PatternPhase},
+                      {"DepthOffsetX", g.DepthOffsetX},
+                      {"DepthOffsetY", g.DepthOffsetY},
+                      {"BlurDivisor", g.BlurDivisor},
+                      {"SeparationTable", std::vector<std::int32_t>(g.SeparationTable.begin(),
+                                                                    g.SeparationTable.end())},
+                  });
+    // The print choices, among the settings reported with them.
+    std::vector<TPlacedEntry> printed =
+        SettingEntries(job.resolution, kReportGeometry, std::numeric_limits<int>::max());
+    printed.push_back(
+        {kReportPaper,
+         {"Paper", print.paperName.empty() ? TReportValue{} : TReportValue{print.paperName}}});
+    printed.push_back({kReportFit, {"Fit", print.fit}});
+    printed.push_back({kReportGuides, {"Guides", std::string(GuidesName(print.guides))}});
+    AppendInPlaceOrder(report, std::move(printed));
+    report.push_back({"Warnings", Problems(job.resolution, spelling)});
     if (job.made.made) {
         report.push_back({"DepthSource", std::string(job.made.fromText ? "text" : "model")});
         report.push_back({"DepthWidth", job.made.width});

@@ -4,6 +4,9 @@
 #include "Bindings.h"
 #include "EngineSetup.h"
 #include "engine/Errors.h"
+#include "engine/Kinds.h"
+
+#include <string>
 
 namespace dotforge::python {
 namespace {
@@ -30,9 +33,9 @@ depth: the depth picture, a (height, width) uint8 array of grey levels or a
     (height, width, 3) uint8 array of red, green, blue (the engine reads it as
     the command-line tool reads a picture file): lighter is nearer, 0 is the far
     plane. Any strides are accepted (non-contiguous arrays are copied).
-texture: the texture for kind='textured', or the colour picture, of exactly the
-    depth's size, for kind='colored-dot'; same forms as depth. Optional.
+)";
 
+const char* const kRenderResultDoc = R"(
 Returns a new (height, width, 3) uint8 array, red, green, blue. Its height and
 width are the engine's after its clamps (plus DPI/4 rows with guides); print it
 at dpi pixels per inch (save(..., dpi=...)) for the depth to show as intended.
@@ -53,10 +56,27 @@ lacks its texture.
 The GIL is released while the engine runs.
 )";
 
+// The texture argument, from what the kinds that take a picture need.
+std::string TextureDoc() {
+    std::string needs;
+    for (const TKindRule* kind : KindsInWindowOrder())
+        if (kind->picture == TKindPicture::Texture || kind->picture == TKindPicture::ColourPicture)
+            needs += (needs.empty() ? "" : "; ") + KindNeeds(*kind);
+    const std::string text =
+        "texture: the picture the kind needs besides the depth, in the same forms as depth: " +
+        needs + ". Optional.";
+    const py::object fill = py::module_::import("textwrap").attr("fill");
+    const auto wrapped = fill(text, py::arg("width") = 80, py::arg("break_on_hyphens") = false,
+                              py::arg("subsequent_indent") = "    ")
+                             .cast<std::string>();
+    return wrapped + "\n";
+}
+
 } // namespace
 
 void AddRender(py::module_& module) {
-    static const std::string doc = kRenderDoc + RunKeywordsDoc() + kRenderErrors;
+    static const std::string doc =
+        kRenderDoc + TextureDoc() + kRenderResultDoc + RunKeywordsDoc() + kRenderErrors;
     module.def("render", &Render, py::arg("depth"), py::arg("texture") = py::none(), doc.c_str());
 }
 

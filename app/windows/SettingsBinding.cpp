@@ -7,24 +7,23 @@
 #include "engine/Kinds.h"
 #include "engine/Stereogram.h"
 
-#include <algorithm>
 #include <stdexcept>
+#include <variant>
 
 namespace dotforge {
 
 namespace {
 
 const TSettingRule& RuleOf(TSetting setting) {
-    for (const TSettingRule& rule : SettingRules())
-        if (rule.id == setting) return rule;
+    if (const TSettingRule* rule = SettingRule(setting)) return *rule;
     throw std::logic_error("a window control bound to a setting the engine does not describe");
 }
 
 // Whole numbers a radio group offers: the oversampling factors.
-const limits::TWholeRange& RadioRange(TSetting setting) {
-    if (setting != TSetting::Oversampling)
+const limits::TWholeRange& RadioRange(const TSettingRule& rule) {
+    if (!rule.range)
         throw std::logic_error("a radio group bound to a whole number without a range");
-    return limits::kOversampling;
+    return *rule.range;
 }
 
 // The kind group follows the kind table's window order; the other choices their ordinals.
@@ -42,35 +41,10 @@ int ItemOfOrdinal(TSetting setting, int ordinal) {
 
 // The engine's value of a setting the window shows: a choice's ordinal, a whole number or a
 // distance.
-double EngineValue(const TStereogram& engine, TSetting setting) {
-    switch (setting) {
-    case TSetting::Kind:
-        return Ordinal(engine.StereoType());
-    case TSetting::Blur:
-        return Ordinal(engine.Blur());
-    case TSetting::DotIntensity:
-        return engine.DotIntensity();
-    case TSetting::DotColor:
-        return Ordinal(engine.RandomDotColor());
-    case TSetting::Oversampling:
-        return engine.Oversampling();
-    case TSetting::ObservDistance:
-        return engine.ObservDistance();
-    case TSetting::MaxDepth:
-        return engine.Max3Ddepth();
-    case TSetting::MinDepth:
-        return engine.Min3Ddepth();
-    case TSetting::DPI:
-        return engine.DPI();
-    case TSetting::Height:
-        return engine.Height();
-    case TSetting::Width:
-        return engine.Width();
-    case TSetting::Separation:
-        return engine.Separation();
-    default:
+double EngineValue(const TStereogram& engine, const TSettingRule& rule) {
+    if (rule.type == TSettingType::Flag)
         throw std::logic_error("a window control bound to a setting it cannot show");
-    }
+    return std::visit([](auto value) { return static_cast<double>(value); }, engine.Read(rule));
 }
 
 void ReadControl(const TSettingsBinding::TBound& bound, TSettingValues& values) {
@@ -81,7 +55,7 @@ void ReadControl(const TSettingsBinding::TBound& bound, TSettingValues& values) 
         if (rule.storeChoice)
             rule.storeChoice(values, OrdinalOfItem(bound.setting, item));
         else
-            values.*rule.whole = RadioRange(bound.setting).low + item;
+            values.*rule.whole = RadioRange(rule).low + item;
     } else if (const auto* bar = qobject_cast<const TTrackBar*>(bound.control)) {
         values.*rule.whole = bar->Position();
     } else if (const auto* edit = qobject_cast<const TEdit*>(bound.control)) {
@@ -101,11 +75,11 @@ void ShowText(TEdit& edit, const QString& text) {
 
 void ShowControl(const TSettingsBinding::TBound& bound, const TStereogram& engine) {
     const TSettingRule& rule = RuleOf(bound.setting);
-    const double value = EngineValue(engine, bound.setting);
+    const double value = EngineValue(engine, rule);
     if (auto* group = qobject_cast<TRadioGroup*>(bound.control)) {
         const int whole = static_cast<int>(value);
         group->SetItemIndex(rule.storeChoice ? ItemOfOrdinal(bound.setting, whole)
-                                             : whole - RadioRange(bound.setting).low);
+                                             : whole - RadioRange(rule).low);
     } else if (auto* bar = qobject_cast<TTrackBar*>(bound.control)) {
         bar->SetPosition(static_cast<int>(value));
     } else if (auto* edit = qobject_cast<TEdit*>(bound.control)) {
@@ -139,12 +113,8 @@ void TSettingsBinding::Show(const TStereogram& engine) const {
 }
 
 QStringList TSettingsBinding::KindItems() {
-    std::vector<const TKindRule*> kinds;
-    for (const TKindRule& kind : KindRules())
-        kinds.push_back(&kind);
-    std::ranges::sort(kinds, {}, &TKindRule::windowItem);
     QStringList items;
-    for (const TKindRule* kind : kinds)
+    for (const TKindRule* kind : KindsInWindowOrder())
         items.append(QString::fromUtf8(kind->windowName));
     return items;
 }

@@ -4,14 +4,17 @@
 #include "engine/SettingLimits.h"
 #include "engine/StereogramTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace dotforge {
 
 class TStereogram;
+enum class TGeometryStep : std::uint8_t; // engine/Resolution.h
 
 // What a problem or a failure can name: the engine's settings, then the pictures and print
 // choices a render takes besides them. Each front end spells them its own way.
@@ -39,7 +42,7 @@ enum class TSetting : std::uint8_t {
 };
 
 // The setting's key, as the command line's long option and Python's keyword (with _ for -)
-// spell it: "max-depth".
+// spell it: "max-depth". The engine's settings take it from their rules.
 const char* SettingKey(TSetting setting);
 
 // A set of settings to write; one left empty keeps the engine's value.
@@ -83,16 +86,31 @@ std::int32_t PaperPixels(double inches, std::int32_t dpi);
 
 enum class TSettingType { Choice, Whole, Distance, Flag };
 
+// A setting's value as the engine holds it: a flag, a whole number (a choice by its ordinal) or a
+// distance.
+using TSettingValue = std::variant<bool, std::int32_t, double>;
+
+// What writing a setting does to the geometry, after the setting's own writer.
+enum class TGeometryRefresh : std::uint8_t {
+    None,   // nothing: the geometry does not depend on it
+    Update, // derives it anew; where it cannot be derived, a run (or CheckedGeometry) raises
+    // derives it from the new value first: the value is written only when that works, and the
+    // writer raises the derivation's arithmetic error otherwise, leaving everything as it was
+    Checked,
+};
+
 struct TSettingChoice {
     std::string name; // as a user types it: "fast-random-dot"
     int ordinal;
 };
 
 // What a front end needs to offer a setting: its name, what it measures, its range and clamp,
-// its initial value, in words built from the numbers the writers use.
+// its initial value, in words built from the numbers the writers use. And what the engine needs
+// to write and read it: its fields, its clamping writer and what a write does to the geometry,
+// which the engine's writers, the resolution, the window and the geometry report go through.
 struct TSettingRule {
     TSetting id;
-    std::string key;      // "dot-intensity": SettingKey(id)
+    std::string key;      // "dot-intensity", which SettingKey(id) gives
     std::string property; // "DotIntensity": the engine's name for it
     TSettingType type;
     std::string unit;                    // "pixels", "inches", "pixels per inch", or ""
@@ -109,9 +127,43 @@ struct TSettingRule {
     std::optional<double> TSettingValues::*distance = nullptr;
     std::optional<bool> TSettingValues::*flag = nullptr;
     void (*storeChoice)(TSettingValues& values, int ordinal) = nullptr;
+
+    // The engine's side, made from the setting's field in TSettingValues, its field in
+    // TStereogramSettings (the separation's in TStereogramGeometry) and its writer.
+    // The value a set of settings gives for it, if any.
+    std::optional<TSettingValue> (*given)(const TSettingValues& values) = nullptr;
+    // Writes a value of the setting's alternative of TSettingValue into settings, with its
+    // clamps and what it derives (another kind's oversampling, the separation's far depth). The
+    // separation's writer raises the arithmetic error of the geometry step it needs, which it
+    // names in step when given; the other writers do not raise.
+    void (*write)(TStereogramSettings& settings, const TSettingValue& value,
+                  TGeometryStep* step) = nullptr;
+    // The value in force.
+    TSettingValue (*read)(const TStereogramSettings& settings,
+                          const TStereogramGeometry& geometry) = nullptr;
+    TGeometryRefresh refresh = TGeometryRefresh::None;
+    // The height and the width: the side of a sheet (TSettingValues::Paper) that gives them.
+    double TPaperSize::*sheetSide = nullptr;
+    // Where the geometry report (job::GeometryReport) gives the setting; its entries come in the
+    // order of their places: those below kReportGeometry before the derived geometry, the others
+    // after it, among the print choices (the places below).
+    int reportPlace = 0;
+    // A flag the report gives by name: its names for off and on; others give their values.
+    std::array<const char*, 2> reportNames{};
 };
+
+// The places in the geometry report of the derived geometry and the print choices.
+inline constexpr int kReportGeometry = 100;
+inline constexpr int kReportPrint = 200;
+inline constexpr int kReportPaper = kReportPrint + 10;
+inline constexpr int kReportFit = kReportPrint + 20;
+inline constexpr int kReportGuides = kReportPrint + 30;
 
 // Every setting, in the order ApplySettings writes them.
 const std::vector<TSettingRule>& SettingRules();
+
+// The rule of one of the engine's settings; nullptr for what a render takes besides them (the
+// pictures and the print choices).
+const TSettingRule* SettingRule(TSetting setting);
 
 } // namespace dotforge

@@ -58,6 +58,13 @@ class TStereogram {
     bool CrossEyed() const { return settings_.CrossEyed; }
     std::int32_t Threads() const { return settings_.Threads; }
 
+    // Writes one of the engine's settings through its rule (SettingRules()): the value, of the
+    // rule's alternative of TSettingValue, with the setting's clamps, then the geometry as the
+    // rule's refresh says. The classic writers below write their settings so.
+    void Write(const TSettingRule& rule, const TSettingValue& value);
+    // The value of one of the engine's settings in force.
+    TSettingValue Read(const TSettingRule& rule) const;
+
     // The distance writers, the DPI and the separation raise the arithmetic error that deriving
     // the geometry from the new value raises, and then change nothing. The other writers cannot
     // fail: where the geometry cannot be derived, CheckedGeometry reports it.
@@ -115,9 +122,6 @@ class TStereogram {
     // only a run needs it.
     void UpdateGeometry(TGeometryFailure failure);
     void UpdateSeparationTable();
-    // The width and height writers' clamps, for the writers that set a size on the way.
-    void StoreWidth(std::int32_t value);
-    void StoreHeight(std::int32_t value);
     // Applies write to the settings only when the geometry can be derived from the result;
     // otherwise raises, leaving settings and geometry as they were.
     void WriteOrKeep(const std::function<void(TStereogramSettings&)>& write);
