@@ -7,6 +7,7 @@
 #include "NumberText.h"
 #include "RowOptions.h"
 
+#include "engine/Kinds.h"
 #include "engine/SettingRules.h"
 #include "picturefiles/PictureFormats.h"
 #include "pixelbuffer/ThreadCount.h"
@@ -99,11 +100,9 @@ void AddChoice(CLI::App& app, const std::string& name, TSettingValues& values,
 
 // What the command line adds to a setting's own description.
 std::string CommandLineNote(const TSettingRule& rule) {
-    if (rule.key == "kind")
-        return ". textured needs -t; colored-dot needs -t with a colour picture of the depth "
-               "map's size and makes the output that size; the others make their own and take "
-               "no -t";
-    return "";
+    return rule.id == TSetting::Kind
+               ? ". " + KindNeedsHelp() + "; a texture or colour picture is -t"
+               : "";
 }
 
 std::string ValueName(const TSettingRule& rule) {

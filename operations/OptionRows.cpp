@@ -2,11 +2,23 @@
 
 #include "OperationTables.h"
 
+#include "engine/Kinds.h"
 #include "engine/PaperSizes.h"
+
+#include <cctype>
 
 #include <utility>
 
 namespace dotforge::ops {
+namespace {
+
+std::string Capitalised(std::string text) {
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+} // namespace
 
 TOption Whole(std::string name, std::string valueName, TOptionRange range, std::string initial,
               std::string help) {
@@ -70,9 +82,7 @@ TOption DepthPictureOption() {
 
 TOption TexturePictureOption() {
     return CommandLineOnly(
-        PathOption("texture", "TEXTURE",
-                   "Texture picture for textured, colour picture for colored-dot ({pictures})"),
-        't');
+        PathOption("texture", "TEXTURE", Capitalised(KindPicturesHelp()) + " ({pictures})"), 't');
 }
 
 TOption JpegQualityOption() {
@@ -103,9 +113,11 @@ std::vector<TOption> PrintOptions() {
                               "that fits the output (smooth filter); without it, it is centred as "
                               "it is");
     fit.spanishLabel = "Ajustar la imagen de profundidad a la salida";
-    TOption scaleTexture =
-        Flag("scale-texture", "textured: scale the texture so that its width is the pattern width "
-                              "that the distances and DPI give (pixels), its height in proportion");
+    TOption scaleTexture = Flag(
+        "scale-texture",
+        KindNames([](const TKindRule& kind) { return kind.picture == TKindPicture::Texture; }) +
+            ": scale the texture so that its width is the pattern width that the distances "
+            "and DPI give (pixels), its height in proportion");
     scaleTexture.spanishLabel = "Escalar la textura al patrón";
     TOption guides = Choice("guides", {"top", "bottom"}, "",
                             "Add a white band of DPI/4 rows with two black dots, as far apart as "
