@@ -3,8 +3,8 @@
 
 #include "ArrayPictures.h"
 #include "Bindings.h"
+#include "base/ModulePlaces.h"
 #include "scene/ModelFile.h"
-#include "scene/SceneModule.h"
 #include "scene/TextDepth.h"
 
 #include <pybind11/stl.h>
@@ -110,20 +110,20 @@ is empty or shows no ink, or a font that cannot be found.
 
 // An installed module has the model and font module beside it (cmake --install ... python).
 // dladdr names this shared object by the path Python loaded it from.
-void LookForSceneModuleBesideUs() {
+void LookForModulesBesideUs() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&LookForSceneModuleBesideUs), &info) == 0 ||
+    if (dladdr(reinterpret_cast<const void*>(&LookForModulesBesideUs), &info) == 0 ||
         info.dli_fname == nullptr)
         return;
     std::error_code failed;
     const std::filesystem::path us = std::filesystem::absolute(info.dli_fname, failed);
-    if (!failed) scene::LookForSceneModuleIn(us.parent_path());
+    if (!failed) LookForModulesIn(us.parent_path());
 }
 
 } // namespace
 
 void AddScene(py::module_& module) {
-    LookForSceneModuleBesideUs();
+    LookForModulesBesideUs();
     module.def("depth_from_model", &DepthFromModel, py::arg("path"), py::arg("width"),
                py::arg("height"), py::kw_only(), py::arg("up") = py::none(), py::arg("yaw") = 0.0,
                py::arg("pitch") = 0.0, py::arg("roll") = 0.0, py::arg("fill") = scene::kDefaultFill,
