@@ -5,8 +5,8 @@
 #include "RgbPixels.h"
 #include "VideoEncoder.h"
 #include "WriterErrors.h"
+#include "base/ModuleEntry.h"
 #include "picturefiles/AtomicOutput.h"
-#include "scene/ModuleEntry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@ int CrfOf(int quality) {
 // An error names the module and why.
 TNewVideoEncoder VideoModule() {
     return reinterpret_cast<TNewVideoEncoder>(
-        scene::ModuleEntry(DOTFORGE_VIDEO_MODULE, "dotforge_new_video_encoder", "video module"));
+        ModuleEntry(DOTFORGE_VIDEO_MODULE, "dotforge_new_video_encoder", "video module"));
 }
 
 // H.264 in yuv420p needs an even width and height: an odd last column or row is repeated.

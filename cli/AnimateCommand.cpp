@@ -4,8 +4,8 @@
 #include "AnimateCommand.h"
 
 #include "CliErrors.h"
-#include "DepthSource.h"
-#include "EngineSetup.h"
+#include "CommandLineDepth.h"
+#include "CommandLineRequest.h"
 #include "InterruptStop.h"
 #include "PictureIo.h"
 #include "ProgressBar.h"

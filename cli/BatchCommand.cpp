@@ -4,10 +4,10 @@
 
 #include "FileNames.h"
 
+#include "ManifestRender.h"
 #include "NumberText.h"
 #include "Options.h"
 #include "ProgressBar.h"
-#include "RenderJob.h"
 #include "picturefiles/MadeFolders.h"
 #include "pixelbuffer/ThreadCount.h"
 
@@ -100,7 +100,7 @@ void RunJob(const TManifestLine& line, TBatchReport& report) {
     std::ostringstream notes;
     std::optional<std::string> failure;
     try {
-        RunRenderJob(line, notes);
+        RenderManifestLine(line, notes);
     } catch (const std::bad_alloc&) {
         failure = "Out of memory";
     } catch (const std::exception& error) {

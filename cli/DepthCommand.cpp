@@ -4,7 +4,7 @@
 #include "DepthCommand.h"
 
 #include "CliErrors.h"
-#include "DepthSource.h"
+#include "CommandLineDepth.h"
 #include "FileNames.h"
 #include "NumberText.h"
 #include "Options.h"

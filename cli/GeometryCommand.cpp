@@ -1,8 +1,8 @@
 // dotforge-cli geometry: what the engine derives from the pictures and settings, without a run.
 
 #include "CliErrors.h"
+#include "CommandLineRequest.h"
 #include "Commands.h"
-#include "EngineSetup.h"
 #include "FileNames.h"
 #include "GeometryJson.h"
 #include "RowOptions.h"

@@ -1,8 +1,8 @@
 // dotforge-cli render: the whole job, from picture files to a saved stereogram.
 
 #include "CliErrors.h"
+#include "CommandLineRequest.h"
 #include "Commands.h"
-#include "EngineSetup.h"
 #include "PictureIo.h"
 #include "ProgressBar.h"
 #include "picturefiles/PictureFormats.h"

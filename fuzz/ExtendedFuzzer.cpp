@@ -2,7 +2,7 @@
 // then two operands of ten bytes each, as the x87 stores them. Any difference aborts with the
 // operands.
 
-#include "ExtendedCheck.h"
+#include "testsupport/ExtendedCheck.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // bottom-up, whatever its format in memory.
 
 #include "LittleEndian.h"
-#include "PhysicalSize.h"
 #include "RowBytes.h"
+#include "picturefiles/PhysicalSize.h"
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
 

@@ -3,8 +3,8 @@
 // goes through CallJpegGuarded.
 
 #include "JpegErrors.h"
-#include "PhysicalSize.h"
 #include "RowBytes.h"
+#include "picturefiles/PhysicalSize.h"
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
 

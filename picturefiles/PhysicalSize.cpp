@@ -1,4 +1,4 @@
-#include "PhysicalSize.h"
+#include "picturefiles/PhysicalSize.h"
 
 #include <stdexcept>
 #include <string>

@@ -2,10 +2,10 @@
 // chunks; the image data is deflated here, whole or in pieces on several threads (PngDeflate.h),
 // and handed to libpng as finished IDAT chunks. Every call into libpng goes through CallPngGuarded.
 
-#include "PhysicalSize.h"
 #include "PngDeflate.h"
 #include "PngErrors.h"
 #include "PngPixels.h"
+#include "picturefiles/PhysicalSize.h"
 #include "picturefiles/PictureCodecs.h"
 #include "picturefiles/PictureFiles.h"
 

@@ -1,13 +1,13 @@
 #include "PlotText.h"
 
-#include "scene/ModuleEntry.h"
+#include "base/ModuleEntry.h"
 
 namespace dotforge::plot {
 
 const TPlotTextModule& PlotTextModule() {
     using TEntry = const TPlotTextModule* (*)();
     const auto entry = reinterpret_cast<TEntry>(
-        scene::ModuleEntry(DOTFORGE_PLOT_TEXT_MODULE, "dotforge_plot_text", "plot's text module"));
+        ModuleEntry(DOTFORGE_PLOT_TEXT_MODULE, "dotforge_plot_text", "plot's text module"));
     return *entry();
 }
 

@@ -4,7 +4,7 @@
 
 #include "PlotText.h"
 #include "ShapeRaster.h"
-#include "scene/Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@ namespace {
 std::u32string CodePoints(const std::string& utf8) {
     std::u32string text;
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::optional<scene::TCodePoint> decoded = scene::DecodeUtf8At(utf8, i);
+        const std::optional<TCodePoint> decoded = DecodeUtf8At(utf8, i);
         text += decoded ? decoded->value : U'\uFFFD';
         i += decoded ? decoded->length : 1;
     }

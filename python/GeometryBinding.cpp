@@ -1,7 +1,7 @@
 // dotforge.geometry: the report dotforge-cli geometry prints, as a dict.
 
 #include "Bindings.h"
-#include "EngineSetup.h"
+#include "CallRequest.h"
 
 #include "job/GeometryReport.h"
 

@@ -2,7 +2,7 @@
 // bytes.
 
 #include "Bindings.h"
-#include "EngineSetup.h"
+#include "CallRequest.h"
 
 #include "plot/GeometryDrawing.h"
 #include "plot/PlotFiles.h"

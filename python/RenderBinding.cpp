@@ -2,7 +2,7 @@
 
 #include "ArrayPictures.h"
 #include "Bindings.h"
-#include "EngineSetup.h"
+#include "CallRequest.h"
 #include "engine/Errors.h"
 #include "engine/Kinds.h"
 

@@ -4,8 +4,8 @@
 #include "ArrayPictures.h"
 #include "Bindings.h"
 #include "RunKeywords.h"
+#include "base/ModulePlaces.h"
 #include "scene/ModelFile.h"
-#include "scene/SceneModule.h"
 #include "scene/TextDepth.h"
 
 #include <pybind11/stl.h>
@@ -125,20 +125,20 @@ ink, or a font that cannot be found.
 
 // An installed module has the model and font module beside it (cmake --install ... python).
 // dladdr names this shared object by the path Python loaded it from.
-void LookForSceneModuleBesideUs() {
+void LookForModulesBesideUs() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&LookForSceneModuleBesideUs), &info) == 0 ||
+    if (dladdr(reinterpret_cast<const void*>(&LookForModulesBesideUs), &info) == 0 ||
         info.dli_fname == nullptr)
         return;
     std::error_code failed;
     const std::filesystem::path us = std::filesystem::absolute(info.dli_fname, failed);
-    if (!failed) scene::LookForSceneModuleIn(us.parent_path());
+    if (!failed) LookForModulesIn(us.parent_path());
 }
 
 } // namespace
 
 void AddScene(py::module_& module) {
-    LookForSceneModuleBesideUs();
+    LookForModulesBesideUs();
     static const std::string modelDoc =
         kModelDoc +
         KeywordsDoc({"up", "yaw", "pitch", "roll", "fill", "fov", "base", "supersample"}) +

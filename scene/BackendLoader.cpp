@@ -3,19 +3,13 @@
 
 #include "AssimpScene.h"
 #include "SceneBackends.h"
-#include "scene/ModuleEntry.h"
+#include "base/ModuleEntry.h"
 #include "scene/SceneErrors.h"
-#include "scene/SceneModule.h"
 
-#include <mutex>
 #include <vector>
 
 namespace dotforge::scene {
 namespace {
-
-// Set before the first model or text; read once, when the module loads.
-std::mutex folderGuard;
-std::filesystem::path firstFolder;
 
 const TSceneBackends& Backends() {
     static const TSceneBackends* const backends = [] {
@@ -39,23 +33,8 @@ TResult Raised(TCall&& call) {
 
 } // namespace
 
-void LookForSceneModuleIn(const std::filesystem::path& folder) {
-    const std::lock_guard lock(folderGuard);
-    firstFolder = folder;
-}
-
 void LoadSceneBackends() {
     Backends();
-}
-
-std::vector<std::filesystem::path> PlacesOf(const std::filesystem::path& built) {
-    std::filesystem::path first;
-    {
-        const std::lock_guard lock(folderGuard);
-        first = firstFolder;
-    }
-    if (first.empty()) return {built};
-    return {first / built.filename(), built};
 }
 
 TMesh ImportModelFile(const std::filesystem::path& path) {

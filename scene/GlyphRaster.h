@@ -1,19 +1,12 @@
 #pragma once
 
 #include "FontMatch.h"
+#include "scene/Coverage.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace dotforge::scene {
-
-// How much of each pixel the glyphs cover, 0..255, row by row from the top.
-struct TCoverage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> values;
-};
 
 // The only code that talks to FreeType. Lays the lines out at the font's own line spacing with
 // its kerning, scales the ink box of all lines to fit fill x width by fill x height, centres it,

@@ -8,6 +8,7 @@
 #include "MeshWire.h"
 #include "ModelReader.h"
 #include "SceneBackends.h"
+#include "base/ModulePlaces.h"
 #include "scene/ModelFile.h"
 #include "scene/SceneErrors.h"
 
@@ -73,7 +74,7 @@ class TPipe {
 // The reader program, if there is one to start.
 std::optional<std::filesystem::path> ReaderProgram() {
 #ifdef DOTFORGE_MODEL_READER
-    for (const std::filesystem::path& place : PlacesOf(DOTFORGE_MODEL_READER))
+    for (const std::filesystem::path& place : ModulePlaces(DOTFORGE_MODEL_READER))
         if (access(place.c_str(), X_OK) == 0) return place;
 #endif
     return std::nullopt;

@@ -1,4 +1,4 @@
-#include "MeshChecks.h"
+#include "scene/MeshChecks.h"
 
 #include "scene/SceneErrors.h"
 

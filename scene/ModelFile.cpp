@@ -1,8 +1,8 @@
 #include "scene/ModelFile.h"
 
 #include "AssimpScene.h"
-#include "MeshChecks.h"
 #include "ModelFault.h"
+#include "scene/MeshChecks.h"
 #include "scene/SceneErrors.h"
 
 #include <algorithm>

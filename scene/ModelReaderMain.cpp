@@ -3,7 +3,7 @@
 // a file that crashes or hangs the model library ends this process, never the program.
 
 #include "ModelReader.h"
-#include "scene/SceneModule.h"
+#include "base/ModulePlaces.h"
 
 #include <csignal>
 #include <cstdio>
@@ -25,6 +25,6 @@ int main(int argc, char** argv) {
     // Installed beside the Python module, the model library's module lies beside this program.
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) dotforge::scene::LookForSceneModuleIn(self.parent_path());
+    if (!error) dotforge::LookForModulesIn(self.parent_path());
     dotforge::scene::ReadModelInto(argv[1], STDOUT_FILENO);
 }

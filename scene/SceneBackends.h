@@ -33,11 +33,6 @@ struct TSceneBackends {
 // reader calls it before it forks, so that the child never runs the dynamic loader.
 void LoadSceneBackends();
 
-// Where to look for something the build made at `built` (the module, the model reader): first
-// in the folder LookForSceneModuleIn named, where it is installed together with the module, then
-// where the build put it.
-std::vector<std::filesystem::path> PlacesOf(const std::filesystem::path& built);
-
 } // namespace dotforge::scene
 
 extern "C" {

@@ -2,9 +2,9 @@
 
 #include "FontMatch.h"
 #include "GlyphRaster.h"
-#include "TextRelief.h"
+#include "base/Utf8.h"
 #include "scene/SceneErrors.h"
-#include "scene/Utf8.h"
+#include "scene/TextRelief.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "TextRelief.h"
+#include "scene/TextRelief.h"
 
 #include <algorithm>
 #include <cmath>

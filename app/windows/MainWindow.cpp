@@ -12,13 +12,13 @@
 #include "kit/RadioGroup.h"
 #include "kit/WindowGeometry.h"
 #include "windows/AnimationMaking.h"
-#include "windows/DepthSource.h"
 #include "windows/GenerationRun.h"
 #include "windows/LivePreview.h"
 #include "windows/PictureWork.h"
 #include "windows/SamplesFolder.h"
 #include "windows/SettingsBinding.h"
 #include "windows/TurnGesture.h"
+#include "windows/TurnableDepth.h"
 
 #include "engine/SettingLimits.h"
 
@@ -110,8 +110,8 @@ TForm1::~TForm1() {
     Generation = nullptr;
     delete turnGesture_;
     turnGesture_ = nullptr;
-    delete depthSource_;
-    depthSource_ = nullptr;
+    delete turnableDepth_;
+    turnableDepth_ = nullptr;
     DepthMaking = nullptr;
     // The controls outlive the engine by a moment (they are deleted with the QWidget base); no
     // handler may run in that moment, whatever the window system sends them on the way out.
@@ -200,9 +200,9 @@ void TForm1::CreateSettingsControls() {
 
     Generation = new TGenerationRun(this);
     Generation->setObjectName(QStringLiteral("Generation"));
-    depthSource_ = new TDepthSource(this);
-    depthSource_->setObjectName(QStringLiteral("DepthSource"));
-    DepthMaking = depthSource_->Work();
+    turnableDepth_ = new TTurnableDepth(this);
+    turnableDepth_->setObjectName(QStringLiteral("TurnableDepth"));
+    DepthMaking = turnableDepth_->Work();
     CreateTurnGesture();
     AnimationMaking = new TAnimationMaking(this);
     AnimationMaking->setObjectName(QStringLiteral("AnimationMaking"));
@@ -302,7 +302,7 @@ void TForm1::WireHandlers() {
                 RunHandler([&, this] { RunEnded(result, error); });
                 emit RunFinished();
             });
-    connect(depthSource_->Work(), &TPictureWork::Finished, this,
+    connect(turnableDepth_->Work(), &TPictureWork::Finished, this,
             [this](const std::optional<TPicture>& result, const std::exception_ptr& error) {
                 RunHandler([&, this] { DepthEnded(result, error); });
                 emit DepthMade();
@@ -349,7 +349,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     // Nor does the reading of a model, which may take up to its time limit, nor a view turned by
     // hand.
-    depthSource_->Stop();
+    turnableDepth_->Stop();
     if (busy_.MakingDepth()) {
         busy_.EndDepth();
         lockedDuringDepth_.reset();

@@ -6,11 +6,11 @@
 #include "kit/FilePath.h"
 #include "kit/Gauge.h"
 #include "windows/AnimationMaking.h"
-#include "windows/DepthSource.h"
 #include "windows/GenerationRun.h"
 #include "windows/LivePreview.h"
 #include "windows/MainWindow.h"
 #include "windows/ResultWindow.h"
+#include "windows/TurnableDepth.h"
 
 #include "reveal/Reveal.h"
 
@@ -30,7 +30,7 @@ bool TForm1::Animating() const {
 }
 
 void TForm1::Animation1Click() {
-    if (!depthSource_->Turnable()) return;
+    if (!turnableDepth_->Turnable()) return;
     TAnimationDialog dialog(lastAnimation_, this);
     if (!RunDialog(dialog)) return;
     lastAnimation_ = dialog.Request();
@@ -44,9 +44,9 @@ void TForm1::Animation1Click() {
     if (!busy_.MayStart(TBusyState::TRun::Animating)) return;
 
     TAnimationJob job;
-    job.model = depthSource_->Model();
-    job.view = depthSource_->View();
-    job.text = depthSource_->Text().value_or(TTextRequest{});
+    job.model = turnableDepth_->Model();
+    job.view = turnableDepth_->View();
+    job.text = turnableDepth_->Text().value_or(TTextRequest{});
     job.settings = Stereogram1.Settings();
     job.guides = Guides1->isChecked();
     job.request = lastAnimation_;

@@ -5,9 +5,9 @@
 #include "kit/FileDrop.h"
 #include "kit/FilePath.h"
 #include "kit/ImageBox.h"
-#include "windows/DepthSource.h"
 #include "windows/MainWindow.h"
 #include "windows/TurnGesture.h"
+#include "windows/TurnableDepth.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -20,21 +20,21 @@ bool TForm1::RunDialog(QDialog& dialog) {
 }
 
 const std::shared_ptr<const scene::TModel>& TForm1::Model() const {
-    return depthSource_->Model();
+    return turnableDepth_->Model();
 }
 
 const scene::TModelView& TForm1::ModelView() const {
-    return depthSource_->View();
+    return turnableDepth_->View();
 }
 
-void TForm1::MakeDepth(const std::function<void(TDepthSource& source)>& start) {
+void TForm1::MakeDepth(const std::function<void(TTurnableDepth& turnable)>& start) {
     // Nothing reaches the depth box while a run started with Generar holds it.
     if (!busy_.MayMakeDepth()) return;
     busy_.StartDepth();
     // The boxes and Generar wait for the picture; every other control stays in use.
     lockedDuringDepth_ = std::make_unique<TControlsLock>(
         *this, std::initializer_list<QWidget*>{Image2, Image3, Button1});
-    start(*depthSource_);
+    start(*turnableDepth_);
     UpdateMenuItems();
 }
 
@@ -56,26 +56,29 @@ void TForm1::CreateTurnGesture() {
     turnGesture_ = new TTurnGesture(
         *Image2,
         [this] {
-            return depthSource_ && depthSource_->Turnable() && busy_.DepthFree() &&
+            return turnableDepth_ && turnableDepth_->Turnable() && busy_.DepthFree() &&
                    !busy_.Closing();
         },
-        [this] { return depthSource_->LatestView(); });
+        [this] { return turnableDepth_->LatestView(); });
     turnGesture_->setObjectName(QStringLiteral("TurnGesture"));
     connect(turnGesture_, &TTurnGesture::Turned, this,
             [this](const scene::TModelView& view, bool moving) {
                 RunHandler([&] {
-                    depthSource_->TurnLive(view, Stereogram1.Width(), Stereogram1.Height(), moving);
+                    turnableDepth_->TurnLive(view, Stereogram1.Width(), Stereogram1.Height(),
+                                             moving);
                 });
             });
     connect(turnGesture_, &TTurnGesture::Released, this, [this] {
-        RunHandler([this] { depthSource_->SettleLive(Stereogram1.Width(), Stereogram1.Height()); });
+        RunHandler(
+            [this] { turnableDepth_->SettleLive(Stereogram1.Width(), Stereogram1.Height()); });
     });
     connect(turnGesture_, &TTurnGesture::Reset, this, [this] {
-        RunHandler([this] { depthSource_->ResetLive(Stereogram1.Width(), Stereogram1.Height()); });
+        RunHandler(
+            [this] { turnableDepth_->ResetLive(Stereogram1.Width(), Stereogram1.Height()); });
     });
     connect(turnGesture_, &TTurnGesture::Clicked, this,
             [this] { RunHandler([this] { Image2Click(); }); });
-    connect(depthSource_, &TDepthSource::Turned, this,
+    connect(turnableDepth_, &TTurnableDepth::Turned, this,
             [this](const std::optional<TPicture>& result, const std::exception_ptr& error) {
                 RunHandler([&] { TurnEnded(result, error); });
                 emit DepthTurned();
@@ -103,17 +106,17 @@ void TForm1::TurnEnded(const std::optional<TPicture>& Result, const std::excepti
 void TForm1::StartModel(const QString& FileName) {
     const int width = Stereogram1.Width();
     const int height = Stereogram1.Height();
-    MakeDepth([&](TDepthSource& source) { source.StartModelFile(FileName, width, height); });
+    MakeDepth([&](TTurnableDepth& turnable) { turnable.StartModelFile(FileName, width, height); });
 }
 
 void TForm1::TurnModel1Click() {
-    if (!depthSource_->Model()) return;
-    TTurnDialog dialog(depthSource_->View(), this);
+    if (!turnableDepth_->Model()) return;
+    TTurnDialog dialog(turnableDepth_->View(), this);
     if (!RunDialog(dialog)) return;
     const scene::TModelView view = dialog.View();
     const int width = Stereogram1.Width();
     const int height = Stereogram1.Height();
-    MakeDepth([&](TDepthSource& source) { source.StartView(view, width, height); });
+    MakeDepth([&](TTurnableDepth& turnable) { turnable.StartView(view, width, height); });
 }
 
 void TForm1::Text3D1Click() {
@@ -122,7 +125,7 @@ void TForm1::Text3D1Click() {
     lastText_ = dialog.Request();
     const int width = Stereogram1.Width();
     const int height = Stereogram1.Height();
-    MakeDepth([&](TDepthSource& source) { source.StartText(lastText_, width, height); });
+    MakeDepth([&](TTurnableDepth& turnable) { turnable.StartText(lastText_, width, height); });
 }
 
 TImage* TForm1::DropTarget(const QPoint& position) const {

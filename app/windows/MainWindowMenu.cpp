@@ -5,12 +5,12 @@
 #include "kit/Controls.h"
 #include "kit/Gauge.h"
 #include "kit/WindowGeometry.h"
-#include "windows/DepthSource.h"
 #include "windows/GenerationRun.h"
 #include "windows/GeometryWindow.h"
 #include "windows/LivePreview.h"
 #include "windows/MainWindow.h"
 #include "windows/ResultWindow.h"
+#include "windows/TurnableDepth.h"
 
 #include "engine/Guides.h"
 
@@ -96,8 +96,8 @@ void TForm1::UpdateMenuItems() {
     const bool settingsFree = !busy_.SettingsHeld();
     const bool depthFree = busy_.DepthFree();
     Text3D1->setEnabled(depthFree);
-    TurnModel1->setEnabled(depthFree && depthSource_->Model() != nullptr);
-    Animation1->setEnabled(depthFree && depthSource_->Turnable());
+    TurnModel1->setEnabled(depthFree && turnableDepth_->Model() != nullptr);
+    Animation1->setEnabled(depthFree && turnableDepth_->Turnable());
     for (QAction* setting : {Guides1, CrossEyed1, LargeSize1})
         setting->setEnabled(settingsFree);
 }

@@ -9,12 +9,12 @@
 #include "kit/ImageBox.h"
 #include "kit/RadioGroup.h"
 #include "kit/WindowGeometry.h"
-#include "windows/DepthSource.h"
 #include "windows/GenerationRun.h"
 #include "windows/MainWindow.h"
 #include "windows/PictureFilters.h"
 #include "windows/ResultWindow.h"
 #include "windows/SceneDepth.h"
+#include "windows/TurnableDepth.h"
 
 #include "picturefiles/PictureFiles.h"
 #include "reveal/Reveal.h"
@@ -88,7 +88,7 @@ void TForm1::OpenFile(TImage& Image, const std::optional<QString>& FileName) {
             LoadImage(Image, *FileName);
             // A picture in place of the model's or text's: there is none to turn any more.
             if (depth && Image.Picture().Bitmap() != before) {
-                depthSource_->Forget();
+                turnableDepth_->Forget();
                 UpdateMenuItems();
             }
         }

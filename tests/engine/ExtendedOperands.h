@@ -4,7 +4,7 @@
 // at the rounding bit, cancellation, exponents at both ends of the range, results that fall to
 // subnormals or overflow, and values near the integer and double limits.
 
-#include "ExtendedCheck.h"
+#include "testsupport/ExtendedCheck.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,8 +1,8 @@
 // The software extended type against the x87, ten million operand pairs per operation, with a
 // fresh seed every run. A failing run prints its seed; DOTFORGE_SOFT_EXTENDED_SEED replays it.
 
-#include "ExtendedCheck.h"
 #include "ExtendedOperands.h"
+#include "testsupport/ExtendedCheck.h"
 
 #include <gtest/gtest.h>
 

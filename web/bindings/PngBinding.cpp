@@ -3,7 +3,7 @@
 
 #include "Bindings.h"
 
-#include "PhysicalSize.h"
+#include "picturefiles/PhysicalSize.h"
 
 #include <algorithm>
 #include <stdexcept>

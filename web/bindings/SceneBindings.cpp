@@ -6,11 +6,11 @@
 // exports: each call returns a grey picture (width * height bytes) that the caller copies out and
 // frees with dotforge_scene_free, or null with the reason in dotforge_scene_error().
 
-#include "MeshChecks.h"
-#include "TextRelief.h"
+#include "scene/MeshChecks.h"
 #include "scene/ModelDepth.h"
 #include "scene/SceneErrors.h"
 #include "scene/TextDepth.h"
+#include "scene/TextRelief.h"
 
 #include <emscripten/emscripten.h>
 

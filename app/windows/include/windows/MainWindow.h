@@ -26,7 +26,7 @@ namespace dotforge {
 class TAnimationMaking;
 class TControlsLock;
 class TCoolForm;
-class TDepthSource;
+class TTurnableDepth;
 class TEdit;
 class TForm2;
 class TGauge;
@@ -227,7 +227,7 @@ class TForm1 : public QWidget {
     // Starts the depth source's work unless something holds the depth box; the box and the
     // engine take the picture when done, and what it was made of becomes what "Girar modelo..."
     // and "Animación..." turn.
-    void MakeDepth(const std::function<void(TDepthSource& source)>& start);
+    void MakeDepth(const std::function<void(TTurnableDepth& turnable)>& start);
     // The dialog's modal run, or DialogRunner's stand-in; true for OK.
     bool RunDialog(QDialog& dialog);
     void DepthEnded(const std::optional<TPicture>& Result, const std::exception_ptr& Error);
@@ -258,7 +258,7 @@ class TForm1 : public QWidget {
     TBusyState busy_;
     std::unique_ptr<TSettingsBinding> binding_;
     TLivePreview* preview_ = nullptr;
-    TDepthSource* depthSource_ = nullptr;
+    TTurnableDepth* turnableDepth_ = nullptr;
     TTurnGesture* turnGesture_ = nullptr;
     // Holds the controls disabled while a run or an animation is in progress.
     std::unique_ptr<TControlsLock> lockedDuringRun_;

@@ -1,6 +1,6 @@
-#include "scene/ModuleEntry.h"
+#include "base/ModuleEntry.h"
 
-#include "SceneBackends.h"
+#include "base/ModulePlaces.h"
 
 #include <map>
 #include <mutex>
@@ -9,11 +9,11 @@
 
 #include <dlfcn.h>
 
-namespace dotforge::scene {
+namespace dotforge {
 namespace {
 
 void* OpenModule(const std::filesystem::path& built, const std::string& what) {
-    const std::vector<std::filesystem::path> places = PlacesOf(built);
+    const std::vector<std::filesystem::path> places = ModulePlaces(built);
     for (std::size_t i = 0; i + 1 < places.size(); ++i)
         if (std::filesystem::exists(places[i]))
             if (void* module = dlopen(places[i].c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
@@ -37,4 +37,4 @@ void* ModuleEntry(const std::filesystem::path& built, const char* symbol, const 
     return entry;
 }
 
-} // namespace dotforge::scene
+} // namespace dotforge

@@ -22,6 +22,6 @@ TPicture MakeDepthPicture(const TSceneOptions& scene, int width, int height, TMa
 
 // The depth picture of a render: read from its file now (warnings to notes), or made from the
 // model or text at the size the settings give when the job is prepared.
-job::TDepthSource DepthSourceOf(const TPictureOptions& pictures, std::ostream& notes);
+job::TDepthSource RenderDepthOf(const TPictureOptions& pictures, std::ostream& notes);
 
 } // namespace dotforge::cli

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace dotforge::scene {
+namespace dotforge {
 
 struct TCodePoint {
     char32_t value = 0;
@@ -17,4 +17,4 @@ struct TCodePoint {
 // replacement glyph). Overlong forms are taken for what they spell.
 std::optional<TCodePoint> DecodeUtf8At(std::string_view text, std::size_t at);
 
-} // namespace dotforge::scene
+} // namespace dotforge

@@ -1,4 +1,4 @@
-#include "windows/DepthSource.h"
+#include "windows/TurnableDepth.h"
 
 #include "kit/FilePath.h"
 #include "windows/ModelErrorText.h"
@@ -35,7 +35,7 @@ std::optional<TPicture> ModelDepth(const scene::TModel& model, int width, int he
 
 } // namespace
 
-TDepthSource::TDepthSource(QObject* parent) : QObject(parent) {
+TTurnableDepth::TTurnableDepth(QObject* parent) : QObject(parent) {
     work_ = new TPictureWork(this);
     work_->setObjectName(QStringLiteral("DepthMaking"));
     connect(work_, &TPictureWork::Finished, this,
@@ -44,16 +44,16 @@ TDepthSource::TDepthSource(QObject* parent) : QObject(parent) {
             });
     live_ = new TPictureWork(this);
     live_->setObjectName(QStringLiteral("Turning"));
-    connect(live_, &TPictureWork::Finished, this, &TDepthSource::LiveEnded);
+    connect(live_, &TPictureWork::Finished, this, &TTurnableDepth::LiveEnded);
 }
 
-bool TDepthSource::Making() const {
+bool TTurnableDepth::Making() const {
     return work_->Running();
 }
 
-void TDepthSource::Start(std::function<std::optional<TPicture>(std::stop_token)> make,
-                         std::shared_ptr<const scene::TModel> model, const scene::TModelView& view,
-                         std::optional<TTextRequest> text) {
+void TTurnableDepth::Start(std::function<std::optional<TPicture>(std::stop_token)> make,
+                           std::shared_ptr<const scene::TModel> model,
+                           const scene::TModelView& view, std::optional<TTextRequest> text) {
     if (work_->Running()) return;
     // A picture made otherwise takes the place of any turned by hand.
     StopLive();
@@ -64,7 +64,7 @@ void TDepthSource::Start(std::function<std::optional<TPicture>(std::stop_token)>
                         -> std::optional<TPicture> { return make(std::move(stop)); });
 }
 
-void TDepthSource::Taken(bool made) {
+void TTurnableDepth::Taken(bool made) {
     std::shared_ptr<const scene::TModel> model = std::exchange(pendingModel_, nullptr);
     std::optional<TTextRequest> text = std::exchange(pendingText_, std::nullopt);
     if (!made) return;
@@ -75,7 +75,7 @@ void TDepthSource::Taken(bool made) {
     text_ = std::move(text);
 }
 
-void TDepthSource::StartModelFile(const QString& fileName, int width, int height) {
+void TTurnableDepth::StartModelFile(const QString& fileName, int width, int height) {
     auto model = std::make_shared<scene::TModel>();
     Start(
         [path = FilePath(fileName), width, height, model,
@@ -92,14 +92,14 @@ void TDepthSource::StartModelFile(const QString& fileName, int width, int height
         model, scene::TModelView{}, std::nullopt);
 }
 
-void TDepthSource::StartView(const scene::TModelView& view, int width, int height) {
+void TTurnableDepth::StartView(const scene::TModelView& view, int width, int height) {
     if (!model_) return;
     Start([model = model_, width, height,
            view](std::stop_token stop) { return ModelDepth(*model, width, height, view, stop); },
           model_, view, std::nullopt);
 }
 
-void TDepthSource::StartText(const TTextRequest& text, int width, int height) {
+void TTurnableDepth::StartText(const TTextRequest& text, int width, int height) {
     Start(
         [text, width, height](std::stop_token) -> std::optional<TPicture> {
             return TPicture(scene::TextDepthPicture(text.text, width, height, text.style).picture);
@@ -107,39 +107,39 @@ void TDepthSource::StartText(const TTextRequest& text, int width, int height) {
         nullptr, scene::TModelView{}, text);
 }
 
-void TDepthSource::Forget() {
+void TTurnableDepth::Forget() {
     StopLive();
     model_.reset();
     text_.reset();
     textModel_.reset();
 }
 
-void TDepthSource::Stop() {
+void TTurnableDepth::Stop() {
     work_->Stop();
     pendingModel_.reset();
     pendingText_.reset();
     StopLive();
 }
 
-void TDepthSource::StopLive() {
+void TTurnableDepth::StopLive() {
     live_->Stop();
     waiting_.reset();
     liveView_.reset();
 }
 
-void TDepthSource::TurnLive(const scene::TModelView& view, int width, int height, bool moving) {
+void TTurnableDepth::TurnLive(const scene::TModelView& view, int width, int height, bool moving) {
     if (!Turnable() || work_->Running()) return;
     liveView_ = view;
     DrawLive({view, width, height, false, moving});
 }
 
-void TDepthSource::ResetLive(int width, int height) {
+void TTurnableDepth::ResetLive(int width, int height) {
     if (!Turnable() || work_->Running()) return;
     liveView_ = scene::TModelView{};
     DrawLive({*liveView_, width, height, true, false});
 }
 
-void TDepthSource::SettleLive(int width, int height) {
+void TTurnableDepth::SettleLive(int width, int height) {
     if (!Turnable() || work_->Running()) return;
     if (waiting_) {
         waiting_->quick = false;
@@ -148,14 +148,14 @@ void TDepthSource::SettleLive(int width, int height) {
     }
 }
 
-void TDepthSource::DrawLive(const TLiveDrawing& drawing) {
+void TTurnableDepth::DrawLive(const TLiveDrawing& drawing) {
     if (live_->Running())
         waiting_ = drawing;
     else
         StartLive(drawing);
 }
 
-void TDepthSource::StartLive(const TLiveDrawing& drawing) {
+void TTurnableDepth::StartLive(const TLiveDrawing& drawing) {
     drawing_ = drawing;
     const auto [view, width, height, flatText, quick] = drawing;
     if (text_ && flatText) {
@@ -181,8 +181,8 @@ void TDepthSource::StartLive(const TLiveDrawing& drawing) {
         });
 }
 
-void TDepthSource::LiveEnded(const std::optional<TPicture>& picture,
-                             const std::exception_ptr& error) {
+void TTurnableDepth::LiveEnded(const std::optional<TPicture>& picture,
+                               const std::exception_ptr& error) {
     if (picture && !error) {
         view_ = drawing_.view;
         shownQuick_ = drawing_.quick;

@@ -1,4 +1,4 @@
-#include "DepthSource.h"
+#include "CommandLineDepth.h"
 
 #include "PictureIo.h"
 #include "scene/ModelFile.h"
@@ -24,7 +24,7 @@ TPicture MakeDepthPicture(const TSceneOptions& scene, int width, int height, TMa
     return TPicture(scene::ModelDepthPicture(model, width, height, scene.view, scene.style));
 }
 
-job::TDepthSource DepthSourceOf(const TPictureOptions& pictures, std::ostream& notes) {
+job::TDepthSource RenderDepthOf(const TPictureOptions& pictures, std::ostream& notes) {
     job::TDepthSource source;
     if (pictures.scene.Given()) {
         source.make = [scene = pictures.scene](int width, int height, TMadeDepth& made) {

@@ -1,4 +1,4 @@
-#include "RenderJob.h"
+#include "ManifestRender.h"
 
 #include "Commands.h"
 
@@ -70,7 +70,7 @@ std::vector<std::string> Arguments(const CLI::App& app, const std::string& text)
 
 } // namespace
 
-void RunRenderJob(const TManifestLine& line, std::ostream& notes) {
+void RenderManifestLine(const TManifestLine& line, std::ostream& notes) {
     TRenderCommandLine commandLine;
     std::vector<std::string> arguments = Arguments(commandLine.app, line.text);
     std::reverse(arguments.begin(), arguments.end()); // CLI11 takes them last first

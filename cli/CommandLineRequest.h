@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DepthSource.h"
+#include "CommandLineDepth.h"
 #include "Options.h"
 #include "PrintOptions.h"
 #include "job/RenderJob.h"

@@ -1,11 +1,11 @@
-#include "scene/Utf8.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace dotforge::scene {
+namespace dotforge {
 namespace {
 
 struct TDecoding {
@@ -51,4 +51,4 @@ TEST(Utf8Decoding, StartsWhereAsked) {
 }
 
 } // namespace
-} // namespace dotforge::scene
+} // namespace dotforge

@@ -1,6 +1,6 @@
-#include "scene/Utf8.h"
+#include "base/Utf8.h"
 
-namespace dotforge::scene {
+namespace dotforge {
 
 std::optional<TCodePoint> DecodeUtf8At(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
@@ -19,4 +19,4 @@ std::optional<TCodePoint> DecodeUtf8At(std::string_view text, std::size_t at) {
     return TCodePoint{value, static_cast<std::size_t>(extra) + 1};
 }
 
-} // namespace dotforge::scene
+} // namespace dotforge

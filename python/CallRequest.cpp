@@ -1,4 +1,4 @@
-#include "EngineSetup.h"
+#include "CallRequest.h"
 
 #include "ArrayPictures.h"
 

@@ -19,11 +19,11 @@ class TPictureWork;
 // Where the depth box's picture came from when it is not a picture file: a model, turned by a
 // view, or a text relief. It makes their depth pictures off the window's thread, one at a time;
 // what a picture was made of becomes the source once the picture has been made.
-class TDepthSource : public QObject {
+class TTurnableDepth : public QObject {
     Q_OBJECT
 
   public:
-    explicit TDepthSource(QObject* parent = nullptr);
+    explicit TTurnableDepth(QObject* parent = nullptr);
 
     // The work that makes the pictures; its object name is "DepthMaking". Its Finished reaches
     // this object before anyone connected later.

@@ -1,4 +1,4 @@
-#include "ExtendedCheck.h"
+#include "testsupport/ExtendedCheck.h"
 
 #include "SoftExtended.h"
 

@@ -1,6 +1,6 @@
 // A command line's pictures and settings into a render job, and what the job has to tell.
 
-#include "EngineSetup.h"
+#include "CommandLineRequest.h"
 
 #include "CliErrors.h"
 #include "PictureIo.h"
@@ -21,7 +21,7 @@ job::TRenderRequest RequestFor(const TPictureOptions& pictures, const TSettingVa
     job::TRenderRequest request;
     request.settings = settings;
     request.print = print;
-    request.depth = DepthSourceOf(pictures, notes);
+    request.depth = RenderDepthOf(pictures, notes);
     request.textureName = pictures.texture;
     if (!pictures.texture.empty())
         request.texture = LoadPictureAs(pictures.texture, "texture", notes);

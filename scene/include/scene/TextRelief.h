@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GlyphRaster.h"
 #include "pixelbuffer/Bitmap.h"
+#include "scene/Coverage.h"
 #include "scene/TextDepth.h"
 
 namespace dotforge::scene {
