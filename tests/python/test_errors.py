@@ -107,6 +107,23 @@ def test_engine_failures_raise_dotforge_error_with_the_engines_message(cli, case
     assert isinstance(raised.value, RuntimeError)
 
 
+# (keywords, the setting, value, low and high the error carries): a writer's failure names its
+# setting; a failure of the pictures names none.
+ERROR_DATA = {
+    "separation-beyond-the-eyes": ({"separation": 100000}, ("separation", 100000, 1.0, None)),
+    "textured-without-texture": ({"kind": "textured"}, (None, None, None, None)),
+}
+
+
+@pytest.mark.parametrize("case", ERROR_DATA.values(), ids=ERROR_DATA.keys())
+def test_engine_failures_carry_their_setting_as_data(case):
+    settings, expected = case
+    with pytest.raises(dotforge.Error) as raised:
+        dotforge.render(sample("sphere.png"), **settings)
+    error = raised.value
+    assert (error.setting, error.value, error.low, error.high) == expected
+
+
 # (keywords, what the command line says, what Python says): one failure, one problem and one
 # choice that cannot work, each worded with the front end's names.
 WORDED = {

@@ -3,6 +3,7 @@
 
 #include "Bindings.h"
 
+#include "engine/Kinds.h"
 #include "engine/PaperSizes.h"
 #include "operations/Operations.h"
 #include "pixelbuffer/ThreadCount.h"
@@ -122,6 +123,17 @@ std::vector<const ops::TOption*> SceneRows() {
     return rows;
 }
 
+// The kinds with their captions and what each needs, as the kind rows word them.
+std::string KindsJson() {
+    std::string json;
+    for (const TKindRule* kind : KindsInWindowOrder())
+        json += (json.empty() ? "\n    " : ",\n    ") + std::string("{\"name\": ") +
+                Quoted(kind->name) + ", \"caption\": " + Quoted(kind->caption) +
+                ", \"spanishCaption\": " + Quoted(kind->windowName) +
+                ", \"needs\": " + Quoted(KindNeeds(*kind)) + "}";
+    return "[" + json + "\n  ]";
+}
+
 } // namespace
 
 std::string DescribeSettings() {
@@ -138,7 +150,8 @@ std::string DescribeSettings() {
            "],\n  \"runSettings\": [" + runNames +
            "],\n  \"maxThreads\": " + std::to_string(kMaxThreads) +
            ",\n  \"runOptions\": " + OptionsJson(job::RunKeywordRows()) +
-           ",\n  \"sceneOptions\": " + OptionsJson(SceneRows()) + "\n}\n";
+           ",\n  \"sceneOptions\": " + OptionsJson(SceneRows()) + ",\n  \"kinds\": " + KindsJson() +
+           "\n}\n";
 }
 
 } // namespace dotforge::web

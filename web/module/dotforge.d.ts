@@ -131,6 +131,8 @@ export const settings: {
   maxThreads: number;
   runOptions: OptionDescription[];
   sceneOptions: OptionDescription[];
+  /** The kinds in the window's order: their captions and what each needs besides the depth. */
+  kinds: { name: string; caption: string; spanishCaption: string; needs: string }[];
 };
 
 /** Every call takes a signal: once it aborts, the call is refused with an Error named AbortError. */

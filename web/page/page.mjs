@@ -13,9 +13,11 @@ import { readAddress, writeAddress } from './address.mjs';
 import { attachTurning, buildView, readView, viewFields, writeView } from './modelView.mjs';
 import { PictureError, decodePicture, drawPicture } from './pictures.mjs';
 import { buildSettings, labelSettings, readSettings, writeSettings } from './settingsForm.mjs';
-import { preferredLanguage, spanishLabels, texts } from './texts.mjs';
+import { kindCaptions, preferredLanguage, spanishLabels, texts } from './texts.mjs';
 
 Object.assign(texts.es, spanishLabels(description));
+for (const [language, captions] of Object.entries(kindCaptions(description)))
+  Object.assign(texts[language].choices, captions);
 
 const samples = {
   depth: ['torus.png', 'pyramid.png', 'sphere.png', 'waves.png', 'lettering.png'],

@@ -87,10 +87,6 @@ export const texts = {
       separation: 'Separation',
     },
     choices: {
-      'fast-random-dot': 'fast random dots',
-      'random-dot-textured': 'random dots, textured',
-      textured: 'textured',
-      'colored-dot': 'coloured dots',
       none: 'none',
       light: 'light',
       medium: 'medium',
@@ -209,10 +205,6 @@ export const texts = {
       separation: 'Separación',
     },
     choices: {
-      'fast-random-dot': 'Puntos Aleatorios Rapido',
-      'random-dot-textured': 'Puntos Aleatorios Texurados',
-      textured: 'Texturado',
-      'colored-dot': 'Puntos Coloreados',
       none: 'No',
       light: 'Suave',
       medium: 'Medio',
@@ -230,6 +222,14 @@ export function preferredLanguage(languages = globalThis.navigator?.languages ??
     if (base in texts) return base;
   }
   return 'en';
+}
+
+// The kinds' captions, in each language, as their rows give them.
+export function kindCaptions(description) {
+  return {
+    en: Object.fromEntries(description.kinds.map((kind) => [kind.name, kind.caption])),
+    es: Object.fromEntries(description.kinds.map((kind) => [kind.name, kind.spanishCaption])),
+  };
 }
 
 // The Spanish labels the operations' rows give their options, by keyword.
