@@ -28,14 +28,15 @@ py::object ErrorFor(const py::object& type, const char* message, const TResolveF
         if (const TSettingRule* rule = RuleOf(*failure->writer)) {
             setting = py::str(job::KeywordName(rule->key));
             if (rule->range) {
-                low = py::float_(rule->range->low);
-                if (rule->range->high != limits::kNoLimit) high = py::float_(rule->range->high);
+                low = py::float_(static_cast<double>(rule->range->low));
+                if (rule->range->high != limits::kNoLimit)
+                    high = py::float_(static_cast<double>(rule->range->high));
             }
         }
         // Only the separation's writer raises; the value it was given is kept with the failure.
         if (*failure->writer == TSetting::Separation) {
             value = py::int_(failure->separation);
-            low = py::float_(1);
+            low = py::float_(1.0);
         }
     }
     error.attr("setting") = setting;

@@ -110,7 +110,7 @@ def test_engine_failures_raise_dotforge_error_with_the_engines_message(cli, case
 # (keywords, the setting, value, low and high the error carries): a writer's failure names its
 # setting; a failure of the pictures names none.
 ERROR_DATA = {
-    "separation-beyond-the-eyes": ({"separation": 100000}, ("separation", 100000, 1.0, None)),
+    "no-pattern-width": ({"separation": 0}, ("separation", 0, 1.0, None)),
     "textured-without-texture": ({"kind": "textured"}, (None, None, None, None)),
 }
 
