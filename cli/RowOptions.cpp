@@ -50,32 +50,26 @@ CLI::Option* AddWholeRow(CLI::App& app, const ops::TOption& row,
         app, row, [=](const std::string& text) { store(ParseWholeOption(name, text, low, high)); });
 }
 
-CLI::Option* AddRealRow(CLI::App& app, const ops::TOption& row, std::function<void(double)> store,
-                        const std::string& what) {
+CLI::Option* AddRealRow(CLI::App& app, const ops::TOption& row, std::function<void(double)> store) {
     const std::string name = "--" + row.name;
     TRealRange range;
     if (row.range) range = {row.range->low, row.range->high, row.range->lowIncluded};
-    return AddParsed(app, row, [=](const std::string& text) {
-        store(ParseRealOption(name, text, range, what));
-    });
+    return AddParsed(app, row,
+                     [=](const std::string& text) { store(ParseRealOption(name, text, range)); });
 }
 
 CLI::Option* AddChoiceRow(CLI::App& app, const ops::TOption& row,
                           std::function<void(std::size_t)> store) {
     const std::string name = "--" + row.name;
     const std::vector<std::string> choices = row.choices;
-    const std::string bare = row.bareChoice;
     std::string names;
     for (const std::string& choice : choices)
         names += (names.empty() ? "" : "|") + choice;
-    CLI::Option* option = AddParsed(app, row, [=](const std::string& given) {
-        const std::string& text = given.empty() ? bare : given;
+    return AddParsed(app, row, [=](const std::string& text) {
         for (std::size_t i = 0; i < choices.size(); ++i)
             if (text == choices[i]) return store(i);
-        throw CLI::ValidationError(name, "'" + given + "' is not one of " + names);
+        throw CLI::ValidationError(name, "'" + text + "' is not one of " + names);
     });
-    if (!bare.empty()) option->expected(0, 1);
-    return option;
 }
 
 CLI::Option* AddFlagRow(CLI::App& app, const ops::TOption& row, bool& given) {

@@ -24,9 +24,8 @@ std::string RowHelp(const ops::TOption& row);
 // A number within the row's range, refused with the option's name otherwise.
 CLI::Option* AddWholeRow(CLI::App& app, const ops::TOption& row,
                          std::function<void(std::int64_t)> store);
-CLI::Option* AddRealRow(CLI::App& app, const ops::TOption& row, std::function<void(double)> store,
-                        const std::string& what = "a finite number");
-// One of the row's choices, by its place in the list; given alone, the row's bare choice.
+CLI::Option* AddRealRow(CLI::App& app, const ops::TOption& row, std::function<void(double)> store);
+// One of the row's choices, by its place in the list.
 CLI::Option* AddChoiceRow(CLI::App& app, const ops::TOption& row,
                           std::function<void(std::size_t)> store);
 CLI::Option* AddFlagRow(CLI::App& app, const ops::TOption& row, bool& given);
